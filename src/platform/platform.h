@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/run_loop.h"
+#include "platform/services.h"
+#include "platform/window.h"
+
+namespace sg {
+
+// Everything the core needs of the desktop, reached only through here.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual RunLoop& runLoop() = 0;
+  virtual WindowPtr createWindow(Rect frame) = 0;
+
+  virtual Screens& screens() = 0;
+  virtual PowerSources& powerSources() = 0;
+  virtual Presentation& presentation() = 0;
+  virtual Brightness& brightness() = 0;
+  virtual SyntheticInput& syntheticInput() = 0;
+  virtual SystemNotifications& notifications() = 0;
+  virtual Scripts& scripts() = 0;
+  virtual Scripting& scripting() = 0;
+  virtual Images& images() = 0;
+  virtual Workspace& workspace() = 0;
+  virtual Paths& paths() = 0;
+  virtual Locale& locale() = 0;
+  virtual Log& log() = 0;
+};
+
+}  // namespace sg

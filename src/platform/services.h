@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace sg {
+
+// The displays, in the platform's order; the first is the main screen.
+class Screens {
+ public:
+  virtual ~Screens() = default;
+  virtual std::vector<Rect> screens() const = 0;
+  // Width and height of the current mode of the first active display.
+  virtual Size displayModeSize() const = 0;
+  virtual void observeChanges(std::function<void()> observer) = 0;
+};
+
+struct PowerSourceDescription {
+  std::optional<int> currentCapacity;
+  std::optional<int> maxCapacity;
+};
+
+class PowerSources {
+ public:
+  virtual ~PowerSources() = default;
+  // One entry per power source; an entry without a description is empty.
+  virtual std::vector<std::optional<PowerSourceDescription>> sources() const = 0;
+  virtual bool externalPowerAdapter() const = 0;
+};
+
+// The lock-down of the desktop while the lock screen is up. Answers false
+// when the platform refuses the options.
+class Presentation {
+ public:
+  virtual ~Presentation() = default;
+  virtual bool setPresentationOptions(unsigned options) = 0;
+};
+
+// Brightness of the main display, 0 to 1. Without a controllable display
+// reading gives 0 and writing does nothing.
+class Brightness {
+ public:
+  virtual ~Brightness() = default;
+  virtual float brightness() const = 0;
+  virtual void setBrightness(float value) = 0;
+};
+
+class SyntheticInput {
+ public:
+  virtual ~SyntheticInput() = default;
+  // A left click at the point (global coordinates, origin top-left of the
+  // main display, y down), then the pointer back where it was.
+  virtual void click(Point at) = 0;
+};
+
+// Notices of the desktop session.
+class SystemNotifications {
+ public:
+  virtual ~SystemNotifications() = default;
+  // Another screen locker of the session has engaged.
+  virtual void observeScreenIsLocked(std::function<void()> observer) = 0;
+};
+
+struct ScriptResult {
+  enum class Status { finished, loadError, runError };
+  Status status = Status::finished;
+  std::string error;
+};
+
+// Script resources run as child processes, never blocking the caller.
+class Scripts {
+ public:
+  virtual ~Scripts() = default;
+  virtual void run(const std::string& name, std::function<void(const ScriptResult&)> done) = 0;
+};
+
+// What the outside world may ask of us through the scripting interface.
+class ScriptingHandler {
+ public:
+  virtual ~ScriptingHandler() = default;
+  virtual int mail() = 0;
+  virtual void setMail(int value) = 0;
+  virtual int lock() = 0;
+  virtual void setLock(int value) = 0;
+};
+
+class Scripting {
+ public:
+  virtual ~Scripting() = default;
+  virtual void publish(ScriptingHandler& handler) = 0;
+};
+
+class Images {
+ public:
+  virtual ~Images() = default;
+  // A resource image by name; none when there is no such resource.
+  virtual ImagePtr imageNamed(const std::string& name) = 0;
+  // A picture decoded from file contents; none when it does not decode.
+  virtual ImagePtr imageWithData(const std::string& bytes) = 0;
+};
+
+class Workspace {
+ public:
+  virtual ~Workspace() = default;
+  // The contents at a URL; only local files are read.
+  virtual std::optional<std::string> contentsOfURL(const std::string& url) const = 0;
+};
+
+class Paths {
+ public:
+  virtual ~Paths() = default;
+  // The folder of both settings files, created owner-only if missing.
+  virtual std::string libraryFolder() const = 0;
+};
+
+struct HourMinute {
+  int hour = 0;
+  int minute = 0;
+};
+
+class Locale {
+ public:
+  virtual ~Locale() = default;
+  virtual std::string shortTime() const = 0;
+  virtual std::string localizedInteger(int value) const = 0;
+  virtual HourMinute currentHourMinute() const = 0;
+};
+
+class Log {
+ public:
+  virtual ~Log() = default;
+  virtual void log(const std::string& line) = 0;
+};
+
+}  // namespace sg

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace sg {
+
+class Window;
+class View;
+using ViewPtr = std::shared_ptr<View>;
+
+// A rotation of a view about its anchor, in degrees, through key frames.
+struct RotationAnimation {
+  std::vector<double> degrees;
+  double duration = 0;
+  bool operator==(const RotationAnimation&) const = default;
+};
+
+// Which parts of a view stretch when its superview changes size.
+enum Autoresizing : unsigned {
+  fixedMargins = 0,
+  flexibleLeftMargin = 1,
+  flexibleWidth = 2,
+  flexibleRightMargin = 4,
+  flexibleBottomMargin = 8,
+  flexibleHeight = 16,
+  flexibleTopMargin = 32,
+};
+
+// A node of a window's scene. The backend draws the tree; the core only
+// changes the values.
+class View : public std::enable_shared_from_this<View> {
+ public:
+  virtual ~View() = default;
+
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame);
+  void setFrameSize(Size size) { setFrame({frame_.origin, size}); }
+  void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  const std::optional<Shadow>& shadow() const { return shadow_; }
+  void setShadow(std::optional<Shadow> shadow);
+
+  // Unit coordinates of the point the view turns about.
+  Point anchorPoint() const { return anchorPoint_; }
+  void setAnchorPoint(Point anchor);
+  double rotation() const { return rotation_; }
+  void setRotation(double degrees);
+  const std::optional<RotationAnimation>& rotationAnimation() const { return rotationAnimation_; }
+  void animateRotation(RotationAnimation animation);
+
+  unsigned autoresizingMask() const { return autoresizing_; }
+  void setAutoresizingMask(unsigned mask) { autoresizing_ = mask; }
+
+  void addSubview(const ViewPtr& view);
+  void removeFromSuperview();
+  View* superview() const { return superview_; }
+  const std::vector<ViewPtr>& subviews() const { return subviews_; }
+
+  Window* window() const;
+  void setNeedsDisplay();
+
+ private:
+  friend class Window;
+  void moveToWindow(Window* window);
+  void resizeSubviews(Size oldSize);
+
+  Rect frame_;
+  bool hidden_ = false;
+  double alpha_ = 1;
+  std::optional<Shadow> shadow_;
+  Point anchorPoint_{0, 0};
+  double rotation_ = 0;
+  unsigned autoresizing_ = fixedMargins;
+  std::optional<RotationAnimation> rotationAnimation_;
+  View* superview_ = nullptr;
+  Window* window_ = nullptr;
+  std::vector<ViewPtr> subviews_;
+};
+
+// How an image view fits its image into its frame.
+enum class ImageScaling {
+  proportionallyDown = 0,
+  axesIndependently = 1,
+  none = 2,
+  proportionallyUpOrDown = 3,
+};
+
+class ImageView : public View {
+ public:
+  const ImagePtr& image() const { return image_; }
+  void setImage(ImagePtr image);
+  ImageScaling imageScaling() const { return scaling_; }
+  void setImageScaling(ImageScaling scaling);
+
+ private:
+  ImagePtr image_;
+  ImageScaling scaling_ = ImageScaling::proportionallyDown;
+};
+
+enum class TextAlignment { left = 0, right = 1, center = 2 };
+
+class TextField : public View {
+ public:
+  const std::string& stringValue() const { return text_; }
+  void setStringValue(std::string text);
+  const Font& font() const { return font_; }
+  void setFont(Font font);
+  Color textColor() const { return textColor_; }
+  void setTextColor(Color color);
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color);
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment alignment);
+  bool isEditable() const { return editable_; }
+  void setEditable(bool editable) { editable_ = editable; }
+  bool isSecure() const { return secure_; }
+  void setSecure(bool secure);
+  bool isBezeled() const { return bezeled_; }
+  void setBezeled(bool bezeled);
+
+  // Sent when Return is pressed in an editable field.
+  void setAction(std::function<void()> action) { action_ = std::move(action); }
+  void performAction() const {
+    if (action_) action_();
+  }
+
+ private:
+  std::string text_;
+  Font font_;
+  Color textColor_ = Color::black();
+  std::optional<Color> backgroundColor_;
+  TextAlignment alignment_ = TextAlignment::left;
+  bool editable_ = false;
+  bool secure_ = false;
+  bool bezeled_ = false;
+  std::function<void()> action_;
+};
+
+class Button : public View {
+ public:
+  const ImagePtr& image() const { return image_; }
+  void setImage(ImagePtr image);
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title);
+  bool isBordered() const { return bordered_; }
+  void setBordered(bool bordered);
+
+  void setAction(std::function<void()> action) { action_ = std::move(action); }
+  void performClick() const {
+    if (action_) action_();
+  }
+
+ private:
+  ImagePtr image_;
+  std::string title_;
+  bool bordered_ = true;
+  std::function<void()> action_;
+};
+
+}  // namespace sg

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/view.h"
+
+namespace sg {
+
+// Stacking among our own windows: lock windows above the circuit window
+// above everything else.
+enum class WindowLevel { normal = 0, screenSaver = 1, shielding = 2 };
+
+// A move of the window's origin along a straight path.
+struct OriginAnimation {
+  Point from;
+  Point to;
+  double duration = 0;
+  bool operator==(const OriginAnimation&) const = default;
+};
+
+struct FadeAnimation {
+  double from = 0;
+  double to = 1;
+  double duration = 0;
+  bool operator==(const FadeAnimation&) const = default;
+};
+
+// What changed, so that a backend refreshes only that.
+enum class WindowChange { frame, level, alpha, background, content, visibility, keyStatus, animation };
+
+// A top-level window. The values live here; a backend subclass shows them.
+class Window {
+ public:
+  explicit Window(Rect frame);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame);
+  void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+  Size minSize() const { return minSize_; }
+  void setMinSize(Size size) { minSize_ = size; }
+  Size maxSize() const { return maxSize_; }
+  void setMaxSize(Size size) { maxSize_ = size; }
+
+  WindowLevel level() const { return level_; }
+  void setLevel(WindowLevel level);
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha);
+
+  // A plain colour, or an image tiled over the window.
+  Color backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(Color color);
+  const ImagePtr& backgroundPattern() const { return backgroundPattern_; }
+  void setBackgroundPattern(ImagePtr tile);
+
+  const ViewPtr& contentView() const { return contentView_; }
+  View* firstResponder() const { return firstResponder_; }
+  void makeFirstResponder(View* view) { firstResponder_ = view; }
+
+  bool isVisible() const { return visible_; }
+  bool isKeyWindow() const { return key_; }
+  void makeKeyAndOrderFront();
+  void orderFront();
+  void orderOut();
+  // Closing hides the window and gives up key status; it can be shown again.
+  void close();
+
+  // The origin travels along the path and rests where setFrameOrigin put it.
+  void animateOrigin(OriginAnimation animation);
+  void fadeIn(FadeAnimation animation);
+  const std::optional<OriginAnimation>& originAnimation() const { return originAnimation_; }
+  const std::optional<FadeAnimation>& fadeAnimation() const { return fadeAnimation_; }
+
+  // Called by views of this window when they change.
+  void contentChanged() { didChange(WindowChange::content); }
+
+ protected:
+  virtual void didChange(WindowChange) {}
+
+ private:
+  Rect frame_;
+  Size minSize_;
+  Size maxSize_;
+  WindowLevel level_ = WindowLevel::normal;
+  double alpha_ = 1;
+  Color backgroundColor_ = Color::black();
+  ImagePtr backgroundPattern_;
+  ViewPtr contentView_;
+  View* firstResponder_ = nullptr;
+  bool visible_ = false;
+  bool key_ = false;
+  std::optional<OriginAnimation> originAnimation_;
+  std::optional<FadeAnimation> fadeAnimation_;
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+}  // namespace sg
