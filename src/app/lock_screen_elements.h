@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/interface_file.h"
+#include "platform/view.h"
+#include "platform/window.h"
+
+namespace sg {
+
+// The lock screen's windows and views, made once and kept for the life of
+// the process; only their contents change.
+struct LockScreenElements {
+  explicit LockScreenElements(const Outlets& outlets);
+
+  WindowPtr window;
+  // The lock window followed by one window per further screen.
+  std::vector<WindowPtr> windows;
+  ViewPtr view;
+  std::shared_ptr<TextField> time;
+  std::shared_ptr<TextField> enterPassword;
+  std::shared_ptr<ImageView> batteryIcon;
+  std::shared_ptr<TextField> percentText;
+
+  std::shared_ptr<ImageView> background = std::make_shared<ImageView>();
+  std::shared_ptr<ImageView> lockImage = std::make_shared<ImageView>();
+  std::shared_ptr<ImageView> albumCover = std::make_shared<ImageView>();
+  std::shared_ptr<TextField> musicText = std::make_shared<TextField>();
+  std::shared_ptr<TextField> capslockText = std::make_shared<TextField>();
+  std::shared_ptr<ImageView> playPauseImage = std::make_shared<ImageView>();
+  std::shared_ptr<TextField> realPercentText = std::make_shared<TextField>();
+  std::shared_ptr<ImageView> batteryIndicator = std::make_shared<ImageView>();
+  std::shared_ptr<Button> doNotDisturb = std::make_shared<Button>();
+  std::shared_ptr<ImageView> mailImage = std::make_shared<ImageView>();
+
+  // Styles the status views as they start out.
+  void createStatusViews();
+  // The eight status views, in the order they leave the lock window.
+  std::vector<ViewPtr> statusViews() const;
+  void removeStatusViews() const;
+};
+
+}  // namespace sg

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/property_list.h"
+
+namespace sg {
+
+// The in-memory mirrors of properties.plist. Absent keys read as off or 0.
+struct Settings {
+  bool showMusic = false;
+  bool showTime = false;
+  bool showBattery = false;
+  bool showCapslock = false;
+  bool showDoNotDisturb = false;
+  // The mail icon's switch; the key keeps its old name.
+  bool showShutDown = false;
+  bool openAtLogin = false;
+  bool useShortcut = false;
+  // Kept as stored, so an absent modifier stays absent.
+  std::optional<PlistValue> shortcutModifier1;
+  std::optional<PlistValue> shortcutModifier2;
+  std::optional<PlistValue> shortcutModifier3;
+  std::int32_t shortcutKey = 0;
+  std::optional<std::string> shortcutString;
+  bool timeout = false;
+  float timeoutTime = 0;
+  bool lockOnWakeVariable = false;
+  bool useTimer = false;
+  bool dim = false;
+  float lockBrightness = 0;
+  std::int32_t textColor = 0;
+  std::int32_t lockImageType = 0;
+  std::int32_t desktopImageType = 0;
+  std::int32_t startAnimation = 0;
+  std::int32_t closeAnimation = 0;
+  std::int32_t wiggleStrength = 0;
+  bool wiggleLock = false;
+  bool flat = false;
+  bool orderMatters = false;
+
+  // Reads the mirrors from a loaded file, in the order start-up reads them.
+  void load(const PlistDictionary& file);
+};
+
+}  // namespace sg

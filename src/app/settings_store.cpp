@@ -1,0 +1,42 @@
+#include "app/settings_store.h"
+
+#include "platform/files.h"
+
+namespace sg {
+
+std::string SettingsStore::path() const { return paths_.libraryFolder() + "/properties.plist"; }
+
+bool SettingsStore::exists() const { return files::exists(path()); }
+
+std::optional<PlistDictionary> SettingsStore::load() const {
+  const auto bytes = files::read(path(), plist::maxFileSize);
+  if (!bytes) return std::nullopt;
+  const auto root = plist::parse(*bytes);
+  if (!root || !root->dictionary()) return std::nullopt;
+  return *root->dictionary();
+}
+
+bool SettingsStore::writeKey(const std::string& key, const PlistValue& value) {
+  auto content = load();
+  if (!content) return false;
+  (*content)[key] = value;
+  return write(*content);
+}
+
+bool SettingsStore::writeWhole(const PlistDictionary& content) { return write(content); }
+
+bool SettingsStore::write(const PlistDictionary& content) {
+  return files::writeAtomically(path(), plist::toXml(PlistValue(content)));
+}
+
+bool SettingsStore::setAsideUnreadable() {
+  if (const auto kept = files::moveAside(path(), ".unreadable")) {
+    log_.log("The settings file could not be read; it was kept as " + *kept +
+             " and the first-run settings are used.");
+    return true;
+  }
+  log_.log("The settings file could not be read nor set aside; changes will not be stored.");
+  return false;
+}
+
+}  // namespace sg

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/property_list.h"
+#include "platform/services.h"
+
+namespace sg {
+
+// properties.plist: every change is one read-modify-write of the whole
+// file, so keys we do not know survive and nothing waits for a save.
+class SettingsStore {
+ public:
+  SettingsStore(const Paths& paths, Log& log) : paths_(paths), log_(log) {}
+
+  // Built afresh each time, as the folder may be created meanwhile.
+  std::string path() const;
+  bool exists() const;
+  // None when the file is missing or is not a dictionary.
+  std::optional<PlistDictionary> load() const;
+  // Leaves the file alone when it cannot be loaded.
+  bool writeKey(const std::string& key, const PlistValue& value);
+  // Replaces the whole file.
+  bool writeWhole(const PlistDictionary& content);
+  // Moves an unreadable file out of the way so a fresh one can take its
+  // place without losing what the user had; false when it stays in place.
+  bool setAsideUnreadable();
+
+ private:
+  bool write(const PlistDictionary& content);
+
+  const Paths& paths_;
+  Log& log_;
+};
+
+}  // namespace sg

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/property_list.h"
+
+namespace sg {
+
+class AppDelegate;
+
+// Brings the program up: settings, lock-screen elements, the unlock
+// sequence and the observers, in that order.
+class Startup {
+ public:
+  explicit Startup(AppDelegate& delegate) : delegate_(delegate) {}
+  void applicationDidFinishLaunching();
+
+ private:
+  void ensureSettingsFile();
+  void observeScreenLock();
+  void buildLockWindowBase();
+  void detectBattery();
+  void chooseLockImage(const PlistDictionary& file);
+  void armScheduledLock(const PlistDictionary& file);
+  void applyTextColors();
+  void readUnlockSequence();
+
+  AppDelegate& delegate_;
+};
+
+}  // namespace sg

@@ -1,0 +1,22 @@
+#include "display/display_power.h"
+
+#include "app/app_delegate.h"
+
+namespace sg {
+
+void DisplayPower::getPreviousBrightness() { previousBrightness_ = delegate_.platform().brightness().brightness(); }
+
+void DisplayPower::turnOffDisplay() {
+  auto& d = delegate_;
+  d.log("turning off");
+  invalidate(d.timers().timeoutTimeTimer);
+  displayTurnedOff_ = true;
+  d.platform().brightness().setBrightness(0);
+}
+
+void DisplayPower::simulateClick() {
+  // The top-left corner is covered by the lock window while locked.
+  delegate_.platform().syntheticInput().click({0, 0});
+}
+
+}  // namespace sg

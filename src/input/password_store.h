@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace sg {
+
+// settings.plist: the unlock sequence as a list of one-character strings.
+class PasswordStore {
+ public:
+  PasswordStore(const Paths& paths, Log& log) : paths_(paths), log_(log) {}
+
+  std::string path() const;
+  // None when no usable sequence is stored.
+  std::optional<std::vector<std::string>> load() const;
+
+ private:
+  const Paths& paths_;
+  Log& log_;
+};
+
+}  // namespace sg

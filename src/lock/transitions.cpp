@@ -1,0 +1,56 @@
+#include "lock/transitions.h"
+
+#include "app/app_delegate.h"
+
+namespace sg {
+
+namespace {
+constexpr double kLockDuration = 0.4;
+constexpr double kUnlockDuration = 0.2;
+// Just before the slide ends, while the window is still off to the side.
+constexpr double kCloseDelay = 0.19;
+}  // namespace
+
+void Transitions::playLockTransition() {
+  auto& d = delegate_;
+  auto& window = *d.elements().window;
+  const auto screens = d.platform().screens().screens();
+  const Size screen = screens.empty() ? Size{} : screens.front().size;
+  const int kind = d.settings().startAnimation;
+
+  // A value the preferences never store fades in too, rather than leaving
+  // the lock window parked above the screen.
+  if (kind < 1 || kind > 4) {
+    window.setAlphaValue(0);
+    d.platform().runLoop().performAfterDelay(0, [&d] { d.makeWindowKey(); });
+    window.fadeIn({0, 1, kLockDuration});
+    return;
+  }
+
+  window.setAlphaValue(0);
+  window.setFrameOrigin({0, screen.height});
+  d.makeWindowKey();
+  window.setAlphaValue(1);
+  const Point start = kind == 1   ? Point{0, -screen.height}
+                      : kind == 2 ? Point{0, screen.height}
+                      : kind == 3 ? Point{-screen.width, 0}
+                                  : Point{screen.width, 0};
+  window.animateOrigin({start, {0, 0}, kLockDuration});
+  window.setFrameOrigin({0, 0});
+}
+
+void Transitions::playUnlockTransition() {
+  auto& d = delegate_;
+  auto& window = *d.elements().window;
+  const Size size = window.frame().size;
+  const int kind = d.settings().closeAnimation;
+  const Point end = kind == 1   ? Point{0, size.height}
+                    : kind == 2 ? Point{0, -size.height}
+                    : kind == 3 ? Point{size.width, 0}
+                                : Point{-size.width, 0};
+  window.animateOrigin({{0, 0}, end, kUnlockDuration});
+  window.setFrameOrigin(window.frame().origin);
+  d.platform().runLoop().performAfterDelay(kCloseDelay, [&d] { d.actuallyCloseWindow(); });
+}
+
+}  // namespace sg

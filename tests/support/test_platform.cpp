@@ -1,0 +1,56 @@
+#include "support/test_platform.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace sg::test {
+
+std::vector<std::string> TestScripts::names() const {
+  std::vector<std::string> result;
+  for (const auto& r : runs) result.push_back(r.name);
+  return result;
+}
+
+void TestScripts::finish(const ScriptResult& result) {
+  if (finished_ >= runs.size()) return;
+  auto done = runs[finished_++].done;
+  done(result);
+}
+
+ImagePtr TestImages::imageNamed(const std::string& name) {
+  if (std::find(missing.begin(), missing.end(), name) != missing.end()) return nullptr;
+  return std::make_shared<Image>(name, std::make_shared<TestImageData>(Size{25, 25}));
+}
+
+ImagePtr TestImages::imageWithData(const std::string& bytes) {
+  int width = 0;
+  int height = 0;
+  if (std::sscanf(bytes.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return nullptr;
+  return std::make_shared<Image>("", std::make_shared<TestImageData>(Size{double(width), double(height)}));
+}
+
+TestPaths::TestPaths() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "stillgate-test-XXXXXX").string();
+  home_ = ::mkdtemp(pattern.data());
+  folder_ = home_ + "/.config/stillgate";
+  std::filesystem::create_directories(folder_);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+}
+
+TestPaths::~TestPaths() {
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+}
+
+int TestLog::count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+
+std::vector<WindowPtr> TestPlatform::visibleWindows() const {
+  std::vector<WindowPtr> result;
+  for (const auto& w : windows)
+    if (w->isVisible()) result.push_back(w);
+  return result;
+}
+
+}  // namespace sg::test

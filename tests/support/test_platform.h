@@ -1,0 +1,209 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/virtual_run_loop.h"
+
+namespace sg::test {
+
+class TestScreens : public Screens {
+ public:
+  std::vector<Rect> frames{makeRect(0, 0, 1440, 900)};
+  std::optional<Size> modeSize;
+  std::vector<std::function<void()>> observers;
+
+  std::vector<Rect> screens() const override { return frames; }
+  Size displayModeSize() const override {
+    return modeSize.value_or(frames.empty() ? Size{} : frames.front().size);
+  }
+  void observeChanges(std::function<void()> observer) override { observers.push_back(std::move(observer)); }
+  void change(std::vector<Rect> newFrames) {
+    frames = std::move(newFrames);
+    for (const auto& o : observers) o();
+  }
+};
+
+class TestPowerSources : public PowerSources {
+ public:
+  std::vector<std::optional<PowerSourceDescription>> list{PowerSourceDescription{4321, 5000}};
+  bool adapter = false;
+  std::vector<std::optional<PowerSourceDescription>> sources() const override { return list; }
+  bool externalPowerAdapter() const override { return adapter; }
+};
+
+class TestPresentation : public Presentation {
+ public:
+  bool refuse = false;
+  std::vector<unsigned> calls;
+  bool setPresentationOptions(unsigned options) override {
+    calls.push_back(options);
+    return !(refuse && options != 0);
+  }
+};
+
+class TestBrightness : public Brightness {
+ public:
+  float value = 0.75f;
+  std::vector<float> writes;
+  float brightness() const override { return value; }
+  void setBrightness(float v) override {
+    value = v;
+    writes.push_back(v);
+  }
+};
+
+class TestSyntheticInput : public SyntheticInput {
+ public:
+  std::vector<Point> clicks;
+  void click(Point at) override { clicks.push_back(at); }
+};
+
+class TestNotifications : public SystemNotifications {
+ public:
+  std::vector<std::function<void()>> screenIsLocked;
+  void observeScreenIsLocked(std::function<void()> observer) override {
+    screenIsLocked.push_back(std::move(observer));
+  }
+  void postScreenIsLocked() {
+    for (const auto& o : screenIsLocked) o();
+  }
+};
+
+// Scripts do not run; a test decides when and how each one ends.
+class TestScripts : public Scripts {
+ public:
+  struct Run {
+    std::string name;
+    std::function<void(const ScriptResult&)> done;
+  };
+  std::vector<Run> runs;
+  void run(const std::string& name, std::function<void(const ScriptResult&)> done) override {
+    runs.push_back({name, std::move(done)});
+  }
+  std::vector<std::string> names() const;
+  // Ends the oldest unfinished run with the result.
+  void finish(const ScriptResult& result = {});
+
+ private:
+  std::size_t finished_ = 0;
+};
+
+class TestScripting : public Scripting {
+ public:
+  ScriptingHandler* handler = nullptr;
+  void publish(ScriptingHandler& h) override { handler = &h; }
+};
+
+class TestImageData : public ImageData {
+ public:
+  explicit TestImageData(Size size, Color color = Color::black()) : size_(size), color_(color) {}
+  Size naturalSize() const override { return size_; }
+  int pixelsWide() const override { return int(size_.width); }
+  int pixelsHigh() const override { return int(size_.height); }
+  std::optional<Color> colorAt(int x, int y) const override {
+    if (x < 0 || y < 0 || x >= pixelsWide() || y >= pixelsHigh()) return std::nullopt;
+    return color_;
+  }
+
+ private:
+  Size size_;
+  Color color_;
+};
+
+// Every resource name gives an image, unless listed as missing; decoded
+// pictures are "WxH" texts, so that tests can make any size.
+class TestImages : public Images {
+ public:
+  std::vector<std::string> missing;
+  ImagePtr imageNamed(const std::string& name) override;
+  ImagePtr imageWithData(const std::string& bytes) override;
+};
+
+class TestWorkspace : public Workspace {
+ public:
+  std::map<std::string, std::string> files;
+  std::optional<std::string> contentsOfURL(const std::string& url) const override {
+    const auto it = files.find(url);
+    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+};
+
+// A fresh temporary folder per platform, removed with it.
+class TestPaths : public Paths {
+ public:
+  TestPaths();
+  ~TestPaths() override;
+  std::string libraryFolder() const override { return folder_; }
+  const std::string& home() const { return home_; }
+
+ private:
+  std::string home_;
+  std::string folder_;
+};
+
+class TestLocale : public Locale {
+ public:
+  std::string time = "9:41 PM";
+  HourMinute clock{12, 0};
+  std::string shortTime() const override { return time; }
+  std::string localizedInteger(int value) const override { return std::to_string(value); }
+  HourMinute currentHourMinute() const override { return clock; }
+};
+
+class TestLog : public Log {
+ public:
+  std::vector<std::string> lines;
+  void log(const std::string& line) override { lines.push_back(line); }
+  int count(const std::string& line) const;
+};
+
+// The in-memory platform: every service a plain object a test can read
+// and script.
+class TestPlatform : public Platform {
+ public:
+  VirtualRunLoop loop;
+  TestScreens screensService;
+  TestPowerSources power;
+  TestPresentation presentationService;
+  TestBrightness brightnessService;
+  TestSyntheticInput input;
+  TestNotifications notificationsService;
+  TestScripts scriptsService;
+  TestScripting scriptingService;
+  TestImages imagesService;
+  TestWorkspace workspaceService;
+  TestPaths pathsService;
+  TestLocale localeService;
+  TestLog logService;
+  std::vector<WindowPtr> windows;
+
+  RunLoop& runLoop() override { return loop; }
+  WindowPtr createWindow(Rect frame) override {
+    windows.push_back(std::make_shared<Window>(frame));
+    return windows.back();
+  }
+  Screens& screens() override { return screensService; }
+  PowerSources& powerSources() override { return power; }
+  Presentation& presentation() override { return presentationService; }
+  Brightness& brightness() override { return brightnessService; }
+  SyntheticInput& syntheticInput() override { return input; }
+  SystemNotifications& notifications() override { return notificationsService; }
+  Scripts& scripts() override { return scriptsService; }
+  Scripting& scripting() override { return scriptingService; }
+  Images& images() override { return imagesService; }
+  Workspace& workspace() override { return workspaceService; }
+  Paths& paths() override { return pathsService; }
+  Locale& locale() override { return localeService; }
+  Log& log() override { return logService; }
+
+  // Windows on screen now.
+  std::vector<WindowPtr> visibleWindows() const;
+};
+
+}  // namespace sg::test
