@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace sg {
+
+// Formatting in the user's locale.
+class LinuxLocale : public Locale {
+ public:
+  std::string shortTime() const override;
+  std::string localizedInteger(int value) const override;
+  HourMinute currentHourMinute() const override;
+};
+
+}  // namespace sg

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace sg {
+
+class LinuxPaths : public Paths {
+ public:
+  // $XDG_CONFIG_HOME/stillgate, by default ~/.config/stillgate.
+  std::string libraryFolder() const override;
+};
+
+}  // namespace sg

@@ -1,0 +1,184 @@
+#include "platform/linux/linux_scripting.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
+
+namespace sg {
+
+namespace {
+
+const QString kService = QStringLiteral("org.stillgate.Stillgate");
+const QString kPath = QStringLiteral("/org/stillgate/Stillgate");
+const QString kInterface = QStringLiteral("org.stillgate.Stillgate");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
+const QString kMail = QStringLiteral("mail");
+const QString kLock = QStringLiteral("lock");
+
+bool hasSignature(const QDBusMessage& message, const char* signature) {
+  return message.signature() == QLatin1String(signature);
+}
+
+QDBusMessage unknownProperty(const QDBusMessage& message, const QString& interface, const QString& name) {
+  if (interface != kInterface && !interface.isEmpty()) {
+    return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
+  }
+  return message.createErrorReply(QDBusError::UnknownProperty, "No such property: " + name);
+}
+
+}  // namespace
+
+ScriptingObject::ScriptingObject(ScriptingHandler& handler) : handler_(handler) {}
+
+QString ScriptingObject::introspect(const QString&) const {
+  // Reads answer a fixed value and writes are commands, so no change signal.
+  return QStringLiteral(
+      "  <interface name=\"org.stillgate.Stillgate\">\n"
+      "    <property name=\"mail\" type=\"i\" access=\"readwrite\">\n"
+      "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
+      "    </property>\n"
+      "    <property name=\"lock\" type=\"i\" access=\"readwrite\">\n"
+      "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
+      "    </property>\n"
+      "  </interface>\n"
+      "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
+      "    <method name=\"Get\">\n"
+      "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+      "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+      "      <arg name=\"value\" type=\"v\" direction=\"out\"/>\n"
+      "    </method>\n"
+      "    <method name=\"GetAll\">\n"
+      "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+      "      <arg name=\"values\" type=\"a{sv}\" direction=\"out\"/>\n"
+      "    </method>\n"
+      "    <method name=\"Set\">\n"
+      "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+      "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+      "      <arg name=\"value\" type=\"v\" direction=\"in\"/>\n"
+      "    </method>\n"
+      "    <signal name=\"PropertiesChanged\">\n"
+      "      <arg name=\"interface_name\" type=\"s\"/>\n"
+      "      <arg name=\"changed_properties\" type=\"a{sv}\"/>\n"
+      "      <arg name=\"invalidated_properties\" type=\"as\"/>\n"
+      "    </signal>\n"
+      "  </interface>\n"
+      "  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+      "    <method name=\"Introspect\">\n"
+      "      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
+      "    </method>\n"
+      "  </interface>\n"
+      "  <interface name=\"org.freedesktop.DBus.Peer\">\n"
+      "    <method name=\"Ping\"/>\n"
+      "    <method name=\"GetMachineId\">\n"
+      "      <arg name=\"machine_uuid\" type=\"s\" direction=\"out\"/>\n"
+      "    </method>\n"
+      "  </interface>\n");
+}
+
+bool ScriptingObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+  if (message.type() != QDBusMessage::MethodCallMessage) return false;
+  QDBusMessage reply;
+  const QString member = message.member();
+  if (message.interface() == kIntrospectable && member == QLatin1String("Introspect")) {
+    reply = message.createReply(QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object "
+                                               "Introspection 1.0//EN\"\n"
+                                               " \"http://www.freedesktop.org/standards/dbus/1.0/"
+                                               "introspect.dtd\">\n<node>\n") +
+                                introspect(message.path()) + QStringLiteral("</node>\n"));
+  } else if (message.interface() != kProperties) {
+    reply = message.createErrorReply(QDBusError::UnknownMethod,
+                                     "No such method: " + message.interface() + "." + member);
+  } else if (member == QLatin1String("Get")) {
+    reply = get(message);
+  } else if (member == QLatin1String("GetAll")) {
+    reply = getAll(message);
+  } else if (member == QLatin1String("Set")) {
+    reply = set(message);
+  } else {
+    reply = message.createErrorReply(QDBusError::UnknownMethod, "No such method: " + member);
+  }
+  connection.send(reply);
+  return true;
+}
+
+QDBusMessage ScriptingObject::get(const QDBusMessage& message) {
+  if (!hasSignature(message, "ss")) {
+    return message.createErrorReply(QDBusError::InvalidSignature, QStringLiteral("Get takes (ss)"));
+  }
+  const QString interface = message.arguments().at(0).toString();
+  const QString name = message.arguments().at(1).toString();
+  if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
+  if (name == kMail) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.mail())));
+  if (name == kLock) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.lock())));
+  return unknownProperty(message, interface, name);
+}
+
+QDBusMessage ScriptingObject::getAll(const QDBusMessage& message) {
+  if (!hasSignature(message, "s")) {
+    return message.createErrorReply(QDBusError::InvalidSignature, QStringLiteral("GetAll takes (s)"));
+  }
+  const QString interface = message.arguments().at(0).toString();
+  QVariantMap values;
+  if (interface == kInterface || interface.isEmpty()) {
+    values.insert(kMail, handler_.mail());
+    values.insert(kLock, handler_.lock());
+  } else if (interface != kProperties) {
+    return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
+  }
+  return message.createReply(QVariant::fromValue(values));
+}
+
+QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
+  if (!hasSignature(message, "ssv")) {
+    return message.createErrorReply(QDBusError::InvalidSignature, QStringLiteral("Set takes (ssv)"));
+  }
+  const QString interface = message.arguments().at(0).toString();
+  const QString name = message.arguments().at(1).toString();
+  if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
+  if (name != kMail && name != kLock) return unknownProperty(message, interface, name);
+  const QVariant value = message.arguments().at(2).value<QDBusVariant>().variant();
+  if (value.metaType() != QMetaType::fromType<int>()) {
+    return message.createErrorReply(QDBusError::InvalidArgs, "Property " + name + " takes an int32 (i)");
+  }
+  if (name == kMail) {
+    handler_.setMail(value.toInt());
+  } else {
+    handler_.setLock(value.toInt());
+  }
+  return message.createReply();
+}
+
+LinuxScripting::LinuxScripting(Log& log) : log_(log) {}
+
+LinuxScripting::~LinuxScripting() {
+  if (object_) QDBusConnection::sessionBus().unregisterObject(kPath);
+}
+
+void LinuxScripting::publish(ScriptingHandler& handler) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    log_.log("Scripting interface not published: no session bus (" + bus.lastError().message().toStdString() +
+             ")");
+    return;
+  }
+  if (object_) bus.unregisterObject(kPath);
+  object_ = std::make_unique<ScriptingObject>(handler);
+  if (!bus.registerVirtualObject(kPath, object_.get())) {
+    log_.log("Scripting interface not published: object path " + kPath.toStdString() + " is taken");
+    object_.reset();
+    return;
+  }
+  // Without queueing, a second instance is told at once that the name is taken.
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+      kService, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+    log_.log("Scripting interface: the name " + kService.toStdString() +
+             " is owned by another process (another instance running?); carrying on without it");
+  }
+}
+
+}  // namespace sg

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace sg {
+
+class LinuxWorkspace : public Workspace {
+ public:
+  // Local files only ("file://" URLs or absolute paths): a lock screen
+  // fetches nothing from the network.
+  std::optional<std::string> contentsOfURL(const std::string& url) const override;
+};
+
+}  // namespace sg
