@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace sg {
+
+// Follows the unique owner of one screen-saver name on the session bus, so
+// that only that owner's ActiveChanged counts: any client can send a signal
+// with the same interface and member.
+class ScreenSaverWatch : public QObject {
+  Q_OBJECT
+
+ public:
+  ScreenSaverWatch(const QString& name, std::function<void()> engaged);
+
+ private slots:
+  void activeChanged(const QDBusMessage& signal);
+
+ private:
+  QString name_;
+  std::function<void()> engaged_;
+  QDBusServiceWatcher watcher_;
+  QString owner_;
+  // Changes of owner seen; a GetNameOwner answer older than the last change is stale.
+  unsigned changes_ = 0;
+};
+
+class LinuxSystemNotifications : public SystemNotifications {
+ public:
+  LinuxSystemNotifications();
+  ~LinuxSystemNotifications() override;
+  // Another locker of the session engaged: ActiveChanged(true) of
+  // org.freedesktop.ScreenSaver or org.gnome.ScreenSaver, from the name's
+  // current owner, at any object path.
+  void observeScreenIsLocked(std::function<void()> observer) override;
+
+ private:
+  void screenIsLocked();
+
+  std::vector<std::function<void()>> observers_;
+  std::vector<std::unique_ptr<ScreenSaverWatch>> watches_;
+};
+
+}  // namespace sg
