@@ -1,0 +1,109 @@
+#include "platform/linux/linux_images.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace sg {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
+
+bool acceptableSize(QSize size) {
+  if (size.width() <= 0 || size.height() <= 0) return false;
+  if (size.width() > kMaxSide || size.height() > kMaxSide) return false;
+  return qint64(size.width()) * size.height() * 4 <= kMaxDecodedBytes;
+}
+
+bool hasSuffix(const std::string& name, const std::string& suffix) {
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::shared_ptr<const ImageData> loadSvg(const QString& path) {
+  auto renderer = std::make_shared<QSvgRenderer>(path);
+  if (!renderer->isValid()) return nullptr;
+  const QSize size = renderer->defaultSize();
+  if (!acceptableSize(size)) return nullptr;
+  QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  QPainter painter(&pixels);
+  renderer->render(&painter);
+  painter.end();
+  return std::make_shared<LinuxImageData>(std::move(pixels), std::move(renderer));
+}
+
+std::shared_ptr<const ImageData> decode(QImageReader& reader) {
+  if (reader.size().isValid() && !acceptableSize(reader.size())) return nullptr;
+  QImage pixels = reader.read();
+  if (pixels.isNull() || !acceptableSize(pixels.size())) return nullptr;
+  return std::make_shared<LinuxImageData>(
+      pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+}  // namespace
+
+LinuxImageData::LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector)
+    : pixels_(std::move(pixels)), vector_(std::move(vector)) {}
+
+LinuxImageData::~LinuxImageData() = default;
+
+Size LinuxImageData::naturalSize() const {
+  const qreal ratio = pixels_.devicePixelRatio() > 0 ? pixels_.devicePixelRatio() : 1;
+  return {pixels_.width() / ratio, pixels_.height() / ratio};
+}
+
+std::optional<Color> LinuxImageData::colorAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= pixels_.width() || y >= pixels_.height()) return std::nullopt;
+  const QColor c = pixels_.pixelColor(x, y);
+  return Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+}
+
+Color LinuxImageData::averageColor() const {
+  if (pixels_.isNull()) return Color::black();
+  const QImage one = pixels_.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QColor c = one.pixelColor(0, 0);
+  return Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+}
+
+LinuxImages::LinuxImages(const ResourceLocator& locator) : locator_(locator) {}
+
+std::shared_ptr<const ImageData> LinuxImages::load(const std::string& name) const {
+  // A name may already carry an extension ("circuit.png" is drawn from
+  // "circuit.png.svg"), so the bare name is tried last.
+  std::vector<std::string> candidates{name + ".svg", name + ".png"};
+  if (hasSuffix(name, ".svg") || hasSuffix(name, ".png")) candidates.push_back(name);
+  for (const auto& file : candidates) {
+    const auto path = locator_.find("images/" + file);
+    if (!path) continue;
+    const QString qpath = QString::fromStdString(*path);
+    if (hasSuffix(file, ".svg")) {
+      if (auto data = loadSvg(qpath)) return data;
+      continue;
+    }
+    QImageReader reader(qpath);
+    if (auto data = decode(reader)) return data;
+  }
+  return nullptr;
+}
+
+ImagePtr LinuxImages::imageNamed(const std::string& name) {
+  auto found = cache_.find(name);
+  if (found == cache_.end()) found = cache_.emplace(name, load(name)).first;
+  if (!found->second) return nullptr;
+  return std::make_shared<Image>(name, found->second);
+}
+
+ImagePtr LinuxImages::imageWithData(const std::string& bytes) {
+  QByteArray array(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  auto data = decode(reader);
+  if (!data) return nullptr;
+  return std::make_shared<Image>(std::string(), std::move(data));
+}
+
+}  // namespace sg

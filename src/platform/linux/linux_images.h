@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <map>
+#include <memory>
+
+#include "platform/linux/resource_locator.h"
+#include "platform/services.h"
+
+class QSvgRenderer;
+
+namespace sg {
+
+// Pixels of an image, and for a vector image the drawing that renders it
+// crisply at any size.
+class LinuxImageData : public ImageData {
+ public:
+  explicit LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector = nullptr);
+  ~LinuxImageData() override;
+
+  Size naturalSize() const override;
+  int pixelsWide() const override { return pixels_.width(); }
+  int pixelsHigh() const override { return pixels_.height(); }
+  std::optional<Color> colorAt(int x, int y) const override;
+
+  const QImage& pixels() const { return pixels_; }
+  QSvgRenderer* vector() const { return vector_.get(); }
+  // The mean colour of all pixels, what the server paints before we do.
+  Color averageColor() const;
+
+ private:
+  QImage pixels_;
+  std::shared_ptr<QSvgRenderer> vector_;
+};
+
+class LinuxImages : public Images {
+ public:
+  explicit LinuxImages(const ResourceLocator& locator);
+  ImagePtr imageNamed(const std::string& name) override;
+  ImagePtr imageWithData(const std::string& bytes) override;
+
+ private:
+  std::shared_ptr<const ImageData> load(const std::string& name) const;
+
+  const ResourceLocator& locator_;
+  std::map<std::string, std::shared_ptr<const ImageData>> cache_;
+};
+
+}  // namespace sg

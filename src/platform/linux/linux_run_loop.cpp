@@ -1,0 +1,87 @@
+#include "platform/linux/linux_run_loop.h"
+
+#include <QTimer>
+#include <cmath>
+
+namespace sg {
+
+namespace {
+
+class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
+ public:
+  QtTimer(double seconds, bool repeats, std::function<void()> action)
+      : interval_(seconds), repeats_(repeats), action_(std::move(action)) {}
+
+  // The last handle may go inside the timer's own signal: leave the QTimer
+  // to the event loop.
+  ~QtTimer() override {
+    if (!timer_) return;
+    timer_->stop();
+    timer_->disconnect();
+    timer_->deleteLater();
+  }
+
+  void start() {
+    timer_ = new QTimer;
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setSingleShot(!repeats_);
+    const double ms = std::ceil(std::max(0.0, interval_) * 1000.0);
+    timer_->setInterval(ms > 2147483647.0 ? 2147483647 : int(ms));
+    // The timer holds itself through the connection while it can still fire,
+    // so that a caller may drop the handle of a one-shot call.
+    self_ = shared_from_this();
+    QObject::connect(timer_, &QTimer::timeout, [this] { fire(); });
+    timer_->start();
+  }
+
+  void invalidate() override {
+    if (!valid_) return;
+    valid_ = false;
+    timer_->stop();
+    action_ = nullptr;
+    // Releasing the self reference may destroy us; do it after the timer
+    // has left its signal emission.
+    if (self_) QTimer::singleShot(0, [keep = std::move(self_)] {});
+  }
+
+  bool isValid() const override { return valid_; }
+  double interval() const override { return interval_; }
+  bool repeats() const override { return repeats_; }
+
+ private:
+  void fire() {
+    if (!valid_) return;
+    // The action may invalidate us or drop the last handle to us.
+    auto keep = shared_from_this();
+    if (!repeats_) valid_ = false;
+    auto action = action_;
+    if (action) action();
+    if (!repeats_ && self_) {
+      action_ = nullptr;
+      QTimer::singleShot(0, [released = std::move(self_)] {});
+    }
+  }
+
+  double interval_;
+  bool repeats_;
+  bool valid_ = true;
+  std::function<void()> action_;
+  QTimer* timer_ = nullptr;
+  std::shared_ptr<QtTimer> self_;
+};
+
+}  // namespace
+
+LinuxRunLoop::LinuxRunLoop() : start_(std::chrono::steady_clock::now()) {}
+
+double LinuxRunLoop::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+TimerPtr LinuxRunLoop::schedule(double seconds, bool repeats, std::function<void()> action) {
+  auto timer = std::make_shared<QtTimer>(seconds, repeats, std::move(action));
+  timer->start();
+  return timer;
+}
+
+}  // namespace sg

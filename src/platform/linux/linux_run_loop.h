@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/run_loop.h"
+
+namespace sg {
+
+// Timers on the Qt event loop of the main thread.
+class LinuxRunLoop : public RunLoop {
+ public:
+  LinuxRunLoop();
+  double now() const override;
+  TimerPtr schedule(double seconds, bool repeats, std::function<void()> action) override;
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace sg

@@ -1,0 +1,288 @@
+#include "platform/linux/scene_painter.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/linux/linux_images.h"
+
+namespace sg {
+
+namespace {
+
+QColor toQColor(Color c) {
+  return QColor::fromRgbF(float(std::clamp(c.red, 0.0, 1.0)), float(std::clamp(c.green, 0.0, 1.0)),
+                          float(std::clamp(c.blue, 0.0, 1.0)), float(std::clamp(c.alpha, 0.0, 1.0)));
+}
+
+const LinuxImageData* pixelsOf(const ImagePtr& image) {
+  return image ? dynamic_cast<const LinuxImageData*>(image->data().get()) : nullptr;
+}
+
+void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
+  const auto* data = dynamic_cast<const LinuxImageData*>(image.data().get());
+  if (!data || target.isEmpty()) return;
+  if (data->vector()) {
+    data->vector()->render(&painter, target);
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, data->pixels());
+}
+
+QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
+  const double iw = image.width;
+  const double ih = image.height;
+  if (iw <= 0 || ih <= 0) return {};
+  auto centred = [&](double w, double h) {
+    return QRectF(frame.x() + (frame.width() - w) / 2, frame.y() + (frame.height() - h) / 2, w, h);
+  };
+  const double fit = std::min(frame.width() / iw, frame.height() / ih);
+  switch (scaling) {
+    case ImageScaling::axesIndependently:
+      return frame;
+    case ImageScaling::none:
+      return centred(iw, ih);
+    case ImageScaling::proportionallyUpOrDown:
+      return centred(iw * fit, ih * fit);
+    case ImageScaling::proportionallyDown:
+      return fit < 1 ? centred(iw * fit, ih * fit) : centred(iw, ih);
+  }
+  return frame;
+}
+
+QFont fontFor(const Font& font) {
+  QFont qfont;
+  const QString family = QString::fromStdString(font.family);
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+    qfont.setFamily(family);
+  } else {
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                       QStringLiteral("Sans Serif")});
+  }
+  // Our points are pixels at a scale of one.
+  qfont.setPixelSize(std::max(1, int(std::lround(font.size > 0 ? font.size : 13))));
+  return qfont;
+}
+
+QString displayedText(const TextField& field) {
+  const QString text = QString::fromStdString(field.stringValue());
+  if (!field.isSecure()) return text;
+  return QString(qsizetype(text.toUcs4().size()), QChar(0x2022));
+}
+
+Qt::Alignment horizontal(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::right:
+      return Qt::AlignRight;
+    case TextAlignment::center:
+      return Qt::AlignHCenter;
+    case TextAlignment::left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// Paints `draw` once as a soft shadow and once plainly. The blur is
+// approximated by scaling a tinted copy down and back up.
+void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF size,
+                const std::function<void(QPainter&)>& draw) {
+  if (shadow && shadow->color.alpha > 0 && size.width() >= 1 && size.height() >= 1) {
+    const int margin = int(std::ceil(std::max(0.0, shadow->blurRadius)));
+    const QSize extent(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
+    QImage layer(extent, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+      QPainter p(&layer);
+      p.setRenderHints(painter.renderHints());
+      p.translate(margin, margin);
+      draw(p);
+      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      p.fillRect(layer.rect().translated(-margin, -margin), toQColor(shadow->color));
+    }
+    if (margin > 1) {
+      const double factor = std::max(1.0, margin / 2.0);
+      const QSize small(std::max(1, int(extent.width() / factor)), std::max(1, int(extent.height() / factor)));
+      layer = layer.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // A shadow offset is y-up: a negative height falls down the screen.
+    painter.drawImage(QPointF(shadow->offset.width - margin, -shadow->offset.height - margin), layer);
+  }
+  draw(painter);
+}
+
+void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
+  p.setFont(fontFor(field.font()));
+  p.setPen(toQColor(field.textColor()));
+  const double inset = field.isBezeled() ? 3 : 2;
+  const QRectF textRect = rect.adjusted(inset, field.isBezeled() ? 2 : 0, -inset, 0);
+  p.drawText(textRect, int(horizontal(field.alignment()) | Qt::AlignTop | Qt::TextSingleLine),
+             displayedText(field));
+}
+
+}  // namespace
+
+void ScenePainter::paint(QPainter& painter, const Window& window) {
+  const Rect frame = window.frame();
+  const QRectF all(0, 0, frame.size.width, frame.size.height);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const ImagePtr& pattern = window.backgroundPattern();
+  const auto* tile = pixelsOf(pattern);
+  if (tile && !tile->pixels().isNull()) {
+    QImage texture = tile->pixels();
+    const QSize tileSize(std::max(1, int(std::lround(pattern->size().width))),
+                         std::max(1, int(std::lround(pattern->size().height))));
+    if (texture.size() != tileSize) {
+      if (tile->vector()) {
+        texture = QImage(tileSize, QImage::Format_ARGB32_Premultiplied);
+        texture.fill(Qt::transparent);
+        QPainter p(&texture);
+        tile->vector()->render(&p);
+      } else {
+        texture = texture.scaled(tileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      }
+    }
+    QBrush brush(texture);
+    // Tiles start at the bottom-left corner, as the y-up scene places them.
+    brush.setTransform(QTransform::fromTranslate(0, std::fmod(all.height(), tileSize.height())));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(all, brush);
+  } else {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(all, toQColor(window.backgroundColor()));
+  }
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (const ViewPtr& content = window.contentView()) paintView(painter, *content, all.height());
+}
+
+void ScenePainter::paintView(QPainter& painter, const View& view, double parentHeight) {
+  if (view.isHidden() || view.alpha() <= 0) return;
+  const Rect f = view.frame();
+  const Point anchor = view.anchorPoint();
+  painter.save();
+  painter.setOpacity(painter.opacity() * std::min(1.0, view.alpha()));
+  // The view turns about its position, which is its frame origin; the
+  // anchor says which point of the view sits there.
+  painter.translate(f.origin.x, parentHeight - f.origin.y);
+  const double angle = angleOf(view);
+  if (angle != 0) painter.rotate(-angle);
+  painter.translate(-anchor.x * f.size.width, -(1 - anchor.y) * f.size.height);
+  paintContent(painter, view);
+  for (const auto& child : view.subviews())
+    if (child) paintView(painter, *child, f.size.height);
+  painter.restore();
+}
+
+void ScenePainter::paintContent(QPainter& painter, const View& view) {
+  const QSizeF size(view.frame().size.width, view.frame().size.height);
+  const QRectF rect(QPointF(0, 0), size);
+  if (const auto* imageView = dynamic_cast<const ImageView*>(&view)) {
+    const ImagePtr& image = imageView->image();
+    if (!image) return;
+    const QRectF target = fitted(image->size(), rect, imageView->imageScaling());
+    withShadow(painter, view.shadow(), size, [&](QPainter& p) { drawImage(p, *image, target); });
+  } else if (const auto* field = dynamic_cast<const TextField*>(&view)) {
+    if (field->backgroundColor()) painter.fillRect(rect, toQColor(*field->backgroundColor()));
+    if (field->isBezeled()) {
+      painter.setPen(QPen(QColor(150, 150, 150), 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    withShadow(painter, view.shadow(), size, [&](QPainter& p) { drawText(p, *field, rect); });
+  } else if (const auto* button = dynamic_cast<const Button*>(&view)) {
+    if (button->isBordered()) {
+      painter.setPen(QPen(QColor(120, 120, 120), 1));
+      painter.setBrush(QColor(240, 240, 240));
+      painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+    if (const ImagePtr& image = button->image()) {
+      const QRectF target = fitted(image->size(), rect, ImageScaling::proportionallyDown);
+      withShadow(painter, view.shadow(), size, [&](QPainter& p) { drawImage(p, *image, target); });
+    } else if (!button->title().empty()) {
+      painter.setPen(Qt::black);
+      painter.setFont(fontFor({"", 13}));
+      painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(button->title()));
+    }
+  }
+}
+
+double ScenePainter::angleOf(const View& view) const {
+  double angle = view.rotation();
+  const auto found = swings_.find(&view);
+  if (found == swings_.end() || !found->second.playing) return angle;
+  const Swing& swing = found->second;
+  const auto& frames = swing.animation.degrees;
+  if (frames.empty()) return angle;
+  if (frames.size() == 1 || swing.animation.duration <= 0) return angle + frames.back();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - swing.start).count();
+  const double position = std::clamp(elapsed / swing.animation.duration, 0.0, 1.0) * double(frames.size() - 1);
+  const size_t index = std::min(frames.size() - 2, size_t(position));
+  const double within = position - double(index);
+  return angle + frames[index] + (frames[index + 1] - frames[index]) * within;
+}
+
+void ScenePainter::scan(const View& view) {
+  if (const auto& animation = view.rotationAnimation()) {
+    auto& swing = swings_[&view];
+    const bool fresh = swing.view.expired() || swing.view.lock().get() != &view;
+    if (fresh || swing.animation != *animation) {
+      swing.view = std::const_pointer_cast<View>(view.shared_from_this());
+      swing.animation = *animation;
+      swing.start = std::chrono::steady_clock::now();
+      swing.playing = true;
+    }
+  }
+  for (const auto& child : view.subviews())
+    if (child) scan(*child);
+}
+
+bool ScenePainter::noteChanges(const Window& window) {
+  std::erase_if(swings_, [](const auto& entry) { return entry.second.view.expired(); });
+  if (const ViewPtr& content = window.contentView()) scan(*content);
+  return animating();
+}
+
+bool ScenePainter::animating() {
+  bool any = false;
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& [view, swing] : swings_) {
+    if (!swing.playing) continue;
+    // One last frame at the end of the swing shows its resting angle.
+    if (std::chrono::duration<double>(now - swing.start).count() > swing.animation.duration)
+      swing.playing = false;
+    any = true;
+  }
+  return any;
+}
+
+namespace {
+
+Button* findButton(View& view, QPointF point, double parentHeight) {
+  if (view.isHidden()) return nullptr;
+  const Rect f = view.frame();
+  const QPointF local(point.x() - (f.origin.x - view.anchorPoint().x * f.size.width),
+                      point.y() - (parentHeight - f.origin.y - (1 - view.anchorPoint().y) * f.size.height));
+  const auto& children = view.subviews();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (*it)
+      if (Button* hit = findButton(**it, local, f.size.height)) return hit;
+  auto* button = dynamic_cast<Button*>(&view);
+  if (button && QRectF(0, 0, f.size.width, f.size.height).contains(local)) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+Button* ScenePainter::buttonAt(const Window& window, QPointF point) {
+  const ViewPtr& content = window.contentView();
+  return content ? findButton(*content, point, window.frame().size.height) : nullptr;
+}
+
+}  // namespace sg

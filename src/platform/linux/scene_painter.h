@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointF>
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "platform/window.h"
+
+class QPainter;
+
+namespace sg {
+
+// Draws a window's background and view tree, and plays the rotations the
+// core asks of its views.
+class ScenePainter {
+ public:
+  // The painter's origin is the window's top-left corner, y down.
+  void paint(QPainter& painter, const Window& window);
+
+  // Picks up rotations started since the last look; answers whether one is
+  // still playing, so that the window keeps repainting.
+  bool noteChanges(const Window& window);
+  bool animating();
+
+  // The topmost visible button under a point of the window (y down).
+  static Button* buttonAt(const Window& window, QPointF point);
+
+ private:
+  struct Swing {
+    std::weak_ptr<View> view;
+    RotationAnimation animation;
+    std::chrono::steady_clock::time_point start;
+    bool playing = false;
+  };
+
+  void paintView(QPainter& painter, const View& view, double parentHeight);
+  void paintContent(QPainter& painter, const View& view);
+  double angleOf(const View& view) const;
+  void scan(const View& view);
+
+  std::map<const View*, Swing> swings_;
+};
+
+}  // namespace sg
