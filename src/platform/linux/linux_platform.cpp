@@ -1,0 +1,80 @@
+#include "platform/linux/linux_platform.h"
+
+#include <QApplication>
+
+#include "platform/linux/linux_brightness.h"
+#include "platform/linux/linux_images.h"
+#include "platform/linux/linux_locale.h"
+#include "platform/linux/linux_log.h"
+#include "platform/linux/linux_paths.h"
+#include "platform/linux/linux_power_sources.h"
+#include "platform/linux/linux_presentation.h"
+#include "platform/linux/linux_run_loop.h"
+#include "platform/linux/linux_screens.h"
+#include "platform/linux/linux_scripting.h"
+#include "platform/linux/linux_scripts.h"
+#include "platform/linux/linux_synthetic_input.h"
+#include "platform/linux/linux_system_notifications.h"
+#include "platform/linux/linux_window.h"
+#include "platform/linux/linux_window_registry.h"
+#include "platform/linux/linux_workspace.h"
+#include "platform/linux/resource_locator.h"
+
+namespace sg {
+
+namespace {
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+  QApplication::setApplicationName(QStringLiteral("stillgate"));
+  auto application = std::make_unique<QApplication>(argc, argv);
+  // The program lives in the status area; closing a window never ends it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return application;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform(int& argc, char** argv)
+    : application_(makeApplication(argc, argv)),
+      resources_(std::make_unique<ResourceLocator>()),
+      log_(std::make_unique<LinuxLog>()),
+      runLoop_(std::make_unique<LinuxRunLoop>()),
+      screens_(std::make_unique<LinuxScreens>()),
+      windows_(std::make_unique<LinuxWindowRegistry>()),
+      presentation_(std::make_unique<LinuxPresentation>(*windows_)),
+      syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
+      images_(std::make_unique<LinuxImages>(*resources_)),
+      powerSources_(std::make_unique<LinuxPowerSources>()),
+      brightness_(std::make_unique<LinuxBrightness>()),
+      notifications_(std::make_unique<LinuxSystemNotifications>()),
+      scripts_(std::make_unique<LinuxScripts>(*resources_)),
+      scripting_(std::make_unique<LinuxScripting>(*log_)),
+      workspace_(std::make_unique<LinuxWorkspace>()),
+      paths_(std::make_unique<LinuxPaths>()),
+      locale_(std::make_unique<LinuxLocale>()) {}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+int LinuxPlatform::exec() { return application_->exec(); }
+
+RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
+
+WindowPtr LinuxPlatform::createWindow(Rect frame) {
+  return std::make_shared<LinuxWindow>(frame, *screens_, *windows_);
+}
+
+Screens& LinuxPlatform::screens() { return *screens_; }
+PowerSources& LinuxPlatform::powerSources() { return *powerSources_; }
+Presentation& LinuxPlatform::presentation() { return *presentation_; }
+Brightness& LinuxPlatform::brightness() { return *brightness_; }
+SyntheticInput& LinuxPlatform::syntheticInput() { return *syntheticInput_; }
+SystemNotifications& LinuxPlatform::notifications() { return *notifications_; }
+Scripts& LinuxPlatform::scripts() { return *scripts_; }
+Scripting& LinuxPlatform::scripting() { return *scripting_; }
+Images& LinuxPlatform::images() { return *images_; }
+Workspace& LinuxPlatform::workspace() { return *workspace_; }
+Paths& LinuxPlatform::paths() { return *paths_; }
+Locale& LinuxPlatform::locale() { return *locale_; }
+Log& LinuxPlatform::log() { return *log_; }
+
+}  // namespace sg

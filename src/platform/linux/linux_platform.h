@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+class QApplication;
+
+namespace sg {
+
+class LinuxBrightness;
+class LinuxImages;
+class LinuxLocale;
+class LinuxLog;
+class LinuxPaths;
+class LinuxPowerSources;
+class LinuxPresentation;
+class LinuxRunLoop;
+class LinuxScreens;
+class LinuxScripting;
+class LinuxScripts;
+class LinuxSyntheticInput;
+class LinuxSystemNotifications;
+class LinuxWindowRegistry;
+class LinuxWorkspace;
+class ResourceLocator;
+
+// The desktop on Linux: Qt's application and event loop, X11 through xcb,
+// the session and system buses.
+class LinuxPlatform : public Platform {
+ public:
+  LinuxPlatform(int& argc, char** argv);
+  ~LinuxPlatform() override;
+
+  int exec();
+
+  RunLoop& runLoop() override;
+  WindowPtr createWindow(Rect frame) override;
+
+  Screens& screens() override;
+  PowerSources& powerSources() override;
+  Presentation& presentation() override;
+  Brightness& brightness() override;
+  SyntheticInput& syntheticInput() override;
+  SystemNotifications& notifications() override;
+  Scripts& scripts() override;
+  Scripting& scripting() override;
+  Images& images() override;
+  Workspace& workspace() override;
+  Paths& paths() override;
+  Locale& locale() override;
+  Log& log() override;
+
+ private:
+  // The application comes first and goes last: every service needs it.
+  std::unique_ptr<QApplication> application_;
+  std::unique_ptr<ResourceLocator> resources_;
+  std::unique_ptr<LinuxLog> log_;
+  std::unique_ptr<LinuxRunLoop> runLoop_;
+  std::unique_ptr<LinuxScreens> screens_;
+  std::unique_ptr<LinuxWindowRegistry> windows_;
+  std::unique_ptr<LinuxPresentation> presentation_;
+  std::unique_ptr<LinuxSyntheticInput> syntheticInput_;
+  std::unique_ptr<LinuxImages> images_;
+  std::unique_ptr<LinuxPowerSources> powerSources_;
+  std::unique_ptr<LinuxBrightness> brightness_;
+  std::unique_ptr<LinuxSystemNotifications> notifications_;
+  std::unique_ptr<LinuxScripts> scripts_;
+  std::unique_ptr<LinuxScripting> scripting_;
+  std::unique_ptr<LinuxWorkspace> workspace_;
+  std::unique_ptr<LinuxPaths> paths_;
+  std::unique_ptr<LinuxLocale> locale_;
+};
+
+}  // namespace sg

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace sg {
+
+// Clicks through XTest, leaving the pointer where the user had it.
+class LinuxSyntheticInput : public SyntheticInput {
+ public:
+  void click(Point at) override;
+};
+
+}  // namespace sg

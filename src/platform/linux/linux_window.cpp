@@ -1,0 +1,251 @@
+#include "platform/linux/linux_window.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/linux/linux_images.h"
+#include "platform/linux/linux_screens.h"
+#include "platform/linux/linux_window_registry.h"
+#include "platform/linux/x11_display.h"
+
+namespace sg {
+
+namespace {
+
+constexpr int kGrabRetryMs = 10;
+// While the grabs are held they are confirmed now and then: a popup of ours
+// can take them over and drop them without telling us.
+constexpr int kGrabCheckMs = 250;
+constexpr int kFrameMs = 16;
+
+int milliseconds(double seconds) { return int(std::lround(std::max(0.0, seconds) * 1000)); }
+
+QRect rounded(const QRectF& r) {
+  return QRect(int(std::lround(r.x())), int(std::lround(r.y())), int(std::lround(r.width())),
+               int(std::lround(r.height())));
+}
+
+}  // namespace
+
+SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {}
+
+void SceneWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  owner_.painter_.paint(painter, owner_);
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Button* button = ScenePainter::buttonAt(owner_, event->position());
+  if (!button) return;
+  // The action may close or drop this very window: run it after the event.
+  std::weak_ptr<View> target = button->shared_from_this();
+  QTimer::singleShot(0, [target] {
+    if (auto view = target.lock()) static_cast<Button*>(view.get())->performClick();
+  });
+}
+
+LinuxWindow::LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry& registry)
+    : Window(frame), screens_(screens), registry_(registry), widget_(std::make_unique<SceneWidget>(*this)) {
+  widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                          Qt::WindowStaysOnTopHint);
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  widget_->setAttribute(Qt::WA_NoSystemBackground);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  place();
+  nativeId_ = uint32_t(widget_->winId());
+  applyBackgroundPixel();
+  registry_.add(this);
+
+  QObject::connect(&grabTimer_, &QTimer::timeout, [this] {
+    if (ensureGrabs() && QGuiApplication::focusWindow() != widget_->windowHandle()) giveFocus();
+  });
+  QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
+    if (!painter_.animating()) frameTimer_.stop();
+    widget_->update();
+  });
+  frameTimer_.setInterval(kFrameMs);
+
+  originAnimation_.setEasingCurve(QEasingCurve::Linear);
+  QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged,
+                   [this](const QVariant& value) { widget_->move(value.toPointF().toPoint()); });
+  QObject::connect(&originAnimation_, &QVariantAnimation::finished, [this] { place(); });
+  fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
+  QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
+                   [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
+  QObject::connect(&fadeAnimation_, &QVariantAnimation::finished,
+                   [this] { widget_->setWindowOpacity(alphaValue()); });
+}
+
+LinuxWindow::~LinuxWindow() {
+  originAnimation_.disconnect();
+  fadeAnimation_.disconnect();
+  originAnimation_.stop();
+  fadeAnimation_.stop();
+  frameTimer_.stop();
+  releaseGrabs();
+  registry_.remove(this);
+}
+
+void LinuxWindow::didChange(WindowChange change) {
+  switch (change) {
+    case WindowChange::frame:
+      if (originAnimation_.state() == QAbstractAnimation::Running)
+        widget_->resize(int(std::lround(frame().size.width)), int(std::lround(frame().size.height)));
+      else
+        place();
+      widget_->update();
+      break;
+    case WindowChange::level:
+      registry_.restack();
+      updateGrabs();
+      break;
+    case WindowChange::alpha:
+      if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
+      break;
+    case WindowChange::background:
+      applyBackgroundPixel();
+      widget_->update();
+      break;
+    case WindowChange::content:
+      contentChanged();
+      break;
+    case WindowChange::visibility:
+      if (isVisible())
+        show();
+      else
+        hide();
+      break;
+    case WindowChange::keyStatus:
+      updateGrabs();
+      break;
+    case WindowChange::animation:
+      startAnimations();
+      break;
+  }
+}
+
+void LinuxWindow::place() { widget_->setGeometry(rounded(screens_.toNative(frame()))); }
+
+void LinuxWindow::applyBackgroundPixel() {
+  Color color = backgroundColor();
+  if (const auto* tile = backgroundPattern()
+                             ? dynamic_cast<const LinuxImageData*>(backgroundPattern()->data().get())
+                             : nullptr)
+    color = tile->averageColor();
+  // A see-through background shows black without a compositor anyway.
+  if (color.alpha <= 0) color = Color::black();
+  X11Display::setBackgroundPixel(nativeId_, color);
+}
+
+void LinuxWindow::show() {
+  if (widget_->isVisible()) {
+    registry_.restack();
+    return;
+  }
+  applyBackgroundPixel();
+  place();
+  widget_->setWindowOpacity(alphaValue());
+  // Raised while still unmapped, so that it maps on top.
+  registry_.restack();
+  widget_->show();
+}
+
+void LinuxWindow::hide() {
+  releaseGrabs();
+  originAnimation_.stop();
+  fadeAnimation_.stop();
+  playedOrigin_.reset();
+  playedFade_.reset();
+  widget_->hide();
+  X11Display::flush();
+}
+
+void LinuxWindow::contentChanged() {
+  if (painter_.noteChanges(*this) && !frameTimer_.isActive()) frameTimer_.start();
+  widget_->update();
+}
+
+void LinuxWindow::startAnimations() {
+  // Both kinds arrive as one change; a fade is played once per showing,
+  // while the same slide may be asked for again.
+  const auto& fade = fadeAnimation();
+  const auto& origin = originAnimation();
+  if (fade && fade != playedFade_) {
+    playedFade_ = fade;
+    fadeAnimation_.stop();
+    if (fade->duration <= 0) {
+      widget_->setWindowOpacity(alphaValue());
+      return;
+    }
+    fadeAnimation_.setStartValue(fade->from);
+    fadeAnimation_.setEndValue(fade->to);
+    fadeAnimation_.setDuration(milliseconds(fade->duration));
+    widget_->setWindowOpacity(fade->from);
+    fadeAnimation_.start();
+  } else if (origin) {
+    playedOrigin_ = origin;
+    originAnimation_.stop();
+    const double height = frame().size.height;
+    const QPointF from = screens_.toNativeOrigin(origin->from, height);
+    if (origin->duration <= 0) {
+      place();
+      return;
+    }
+    originAnimation_.setStartValue(from);
+    originAnimation_.setEndValue(screens_.toNativeOrigin(origin->to, height));
+    originAnimation_.setDuration(milliseconds(origin->duration));
+    widget_->move(from.toPoint());
+    originAnimation_.start();
+  }
+}
+
+bool LinuxWindow::wantsGrabs() const {
+  return isVisible() && isKeyWindow() && level() == WindowLevel::shielding;
+}
+
+void LinuxWindow::updateGrabs() {
+  if (isKeyWindow() && isVisible()) widget_->activateWindow();
+  if (!wantsGrabs()) {
+    releaseGrabs();
+    return;
+  }
+  registry_.claimGrabs(this);
+  ensureGrabs();
+}
+
+bool LinuxWindow::ensureGrabs() {
+  if (!wantsGrabs() || registry_.grabber() != this) return false;
+  const bool hadBoth = holdsKeyboard_ && holdsPointer_;
+  holdsKeyboard_ = X11Display::grabKeyboard(nativeId_);
+  holdsPointer_ = X11Display::grabPointer(nativeId_);
+  const bool both = holdsKeyboard_ && holdsPointer_;
+  if (both && !hadBoth) giveFocus();
+  grabTimer_.setInterval(both ? kGrabCheckMs : kGrabRetryMs);
+  if (!grabTimer_.isActive()) grabTimer_.start();
+  return both;
+}
+
+void LinuxWindow::giveFocus() {
+  widget_->activateWindow();
+  X11Display::sendFocusIn(nativeId_);
+}
+
+void LinuxWindow::abandonGrabs() {
+  grabTimer_.stop();
+  holdsKeyboard_ = false;
+  holdsPointer_ = false;
+}
+
+void LinuxWindow::releaseGrabs() {
+  grabTimer_.stop();
+  if (holdsKeyboard_) X11Display::ungrabKeyboard();
+  if (holdsPointer_) X11Display::ungrabPointer();
+  holdsKeyboard_ = false;
+  holdsPointer_ = false;
+  registry_.releaseGrabs(this);
+}
+
+}  // namespace sg

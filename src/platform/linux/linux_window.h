@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/linux/scene_painter.h"
+#include "platform/window.h"
+
+namespace sg {
+
+class LinuxScreens;
+class LinuxWindowRegistry;
+class LinuxWindow;
+
+// The native window that shows one scene window.
+class SceneWidget : public QWidget {
+ public:
+  explicit SceneWidget(LinuxWindow& owner);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  LinuxWindow& owner_;
+};
+
+// A scene window shown as one override-redirect X window. The native window
+// and its backing store are made once and kept: windows are shown again at
+// every lock.
+class LinuxWindow : public Window {
+ public:
+  LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry& registry);
+  ~LinuxWindow() override;
+
+  bool holdsKeyboard() const { return holdsKeyboard_; }
+  bool holdsPointer() const { return holdsPointer_; }
+  uint32_t nativeId() const { return nativeId_; }
+  QWidget& widget() { return *widget_; }
+
+  // Takes whichever grab is missing, or confirms both with the server;
+  // answers whether both are held.
+  bool ensureGrabs();
+  // Another window of ours took the grabs over.
+  void abandonGrabs();
+
+ protected:
+  void didChange(WindowChange change) override;
+
+ private:
+  friend class SceneWidget;
+
+  bool wantsGrabs() const;
+  void updateGrabs();
+  void releaseGrabs();
+  void giveFocus();
+  void show();
+  void hide();
+  void place();
+  void applyBackgroundPixel();
+  void startAnimations();
+  void contentChanged();
+
+  LinuxScreens& screens_;
+  LinuxWindowRegistry& registry_;
+  std::unique_ptr<SceneWidget> widget_;
+  uint32_t nativeId_ = 0;
+  ScenePainter painter_;
+  QTimer grabTimer_;
+  QTimer frameTimer_;
+  QVariantAnimation originAnimation_;
+  QVariantAnimation fadeAnimation_;
+  std::optional<OriginAnimation> playedOrigin_;
+  std::optional<FadeAnimation> playedFade_;
+  bool holdsKeyboard_ = false;
+  bool holdsPointer_ = false;
+};
+
+}  // namespace sg

@@ -1,0 +1,124 @@
+#include "platform/linux/x11_display.h"
+
+#include <xcb/xtest.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace sg {
+
+namespace {
+
+template <typename Reply>
+struct Freed {
+  Reply* reply;
+  ~Freed() { std::free(reply); }
+};
+
+uint32_t channel(double value) { return uint32_t(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
+
+}  // namespace
+
+xcb_connection_t* X11Display::connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t X11Display::root() {
+  xcb_connection_t* c = connection();
+  if (!c) return XCB_NONE;
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+bool X11Display::grabKeyboard(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return false;
+  auto cookie = xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  Freed<xcb_grab_keyboard_reply_t> reply{xcb_grab_keyboard_reply(c, cookie, nullptr)};
+  return reply.reply && reply.reply->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+bool X11Display::grabPointer(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return false;
+  const uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                        XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                        XCB_EVENT_MASK_LEAVE_WINDOW;
+  auto cookie = xcb_grab_pointer(c, 0, window, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                 XCB_NONE, XCB_CURRENT_TIME);
+  Freed<xcb_grab_pointer_reply_t> reply{xcb_grab_pointer_reply(c, cookie, nullptr)};
+  return reply.reply && reply.reply->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void X11Display::ungrabKeyboard() {
+  if (xcb_connection_t* c = connection()) {
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+  }
+}
+
+void X11Display::ungrabPointer() {
+  if (xcb_connection_t* c = connection()) {
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+  }
+}
+
+void X11Display::setBackgroundPixel(xcb_window_t window, Color color) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  // Our windows use the default true-colour visual.
+  const uint32_t pixel = (channel(color.red) << 16) | (channel(color.green) << 8) | channel(color.blue);
+  xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+}
+
+void X11Display::raise(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+void X11Display::sendFocusIn(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  char buffer[32] = {};
+  xcb_focus_in_event_t event{};
+  event.response_type = XCB_FOCUS_IN;
+  event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+  event.event = window;
+  event.mode = XCB_NOTIFY_MODE_NORMAL;
+  std::memcpy(buffer, &event, sizeof event);
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_FOCUS_CHANGE, buffer);
+  xcb_flush(c);
+}
+
+QPointF X11Display::pointerPosition() {
+  xcb_connection_t* c = connection();
+  if (!c) return {};
+  Freed<xcb_query_pointer_reply_t> reply{xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr)};
+  if (!reply.reply) return {};
+  return QPointF(reply.reply->root_x, reply.reply->root_y);
+}
+
+void X11Display::fakeMotion(QPointF at) {
+  xcb_connection_t* c = connection();
+  if (!c) return;
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(), int16_t(std::lround(at.x())),
+                      int16_t(std::lround(at.y())), 0);
+}
+
+void X11Display::fakeButton(bool press) {
+  xcb_connection_t* c = connection();
+  if (!c) return;
+  xcb_test_fake_input(c, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void X11Display::flush() {
+  if (xcb_connection_t* c = connection()) xcb_flush(c);
+}
+
+}  // namespace sg
