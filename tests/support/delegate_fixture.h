@@ -28,6 +28,11 @@ class DelegateTest : public ::testing::Test {
   }
 
   void start() {
+    // A test may start over; timers of the controller it replaces go too.
+    if (delegate) {
+      delegate.reset();
+      platform.loop = VirtualRunLoop{};
+    }
     delegate = std::make_unique<AppDelegate>(platform);
     delegate->applicationDidFinishLaunching();
   }

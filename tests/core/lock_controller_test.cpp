@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "support/delegate_fixture.h"
+
+namespace sg::test {
+namespace {
+
+const PlistDictionary kAllOn{{"showMusic", true},    {"showTime", true},     {"showBattery", true},
+                             {"showDoNotDisturb", true}, {"showShutDown", true}, {"timeout", true},
+                             {"timeoutTime", 5}};
+
+class LockControllerTest : public DelegateTest {
+ protected:
+  // Up, key and locked down.
+  void lockFully() {
+    delegate->lock();
+    platform.loop.advance(0.4);
+  }
+  bool hasSubview(const ViewPtr& v) {
+    const auto& subs = lockWindow().contentView()->subviews();
+    return std::find(subs.begin(), subs.end(), v) != subs.end();
+  }
+};
+
+TEST_F(LockControllerTest, LockPutsTheScreenUpThenLocksItDown) {
+  startWith({});
+  delegate->lock();
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_FALSE(delegate->getLocked());
+  platform.loop.runPending();
+  EXPECT_TRUE(lockWindow().isKeyWindow());
+  EXPECT_EQ(lockWindow().level(), WindowLevel::shielding);
+  EXPECT_EQ(lockWindow().frame(), makeRect(0, 0, 1440, 900));
+  EXPECT_EQ(lockWindow().firstResponder(), delegate->elements().view.get());
+  EXPECT_TRUE(platform.presentationService.calls.empty());
+
+  platform.loop.advance(0.4);
+  EXPECT_TRUE(delegate->getLocked());
+  EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{370});
+  EXPECT_EQ(platform.input.clicks, (std::vector<Point>{Point{0, 0}}));
+}
+
+TEST_F(LockControllerTest, SecondLockChangesNothing) {
+  startWith({});
+  delegate->lock();
+  const auto timers = platform.loop.validTimers().size();
+  delegate->lock();
+  EXPECT_EQ(platform.loop.validTimers().size(), timers);
+}
+
+TEST_F(LockControllerTest, UnlockWithinTheFirstMomentNeverLocksDown) {
+  startWith({});
+  delegate->lock();
+  platform.loop.advance(0.2);
+  delegate->unlock();
+  platform.loop.advance(1);
+  EXPECT_FALSE(delegate->getLocked());
+  EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{0});
+  EXPECT_FALSE(lockWindow().isVisible());
+  EXPECT_FALSE(delegate->isLockActive());
+}
+
+TEST_F(LockControllerTest, RefusedLockDownIsLoggedAndLockingGoesOn) {
+  startWith({});
+  platform.presentationService.refuse = true;
+  lockFully();
+  EXPECT_EQ(platform.logService.count("Error.  Make sure you have a valid combination of options."), 1);
+  EXPECT_TRUE(delegate->getLocked());
+  EXPECT_TRUE(lockWindow().isKeyWindow());
+}
+
+TEST_F(LockControllerTest, TimersOfALockCycle) {
+  startWith(kAllOn);
+  lockFully();
+  std::vector<std::pair<double, bool>> armed;
+  for (const auto& t : platform.loop.validTimers()) armed.emplace_back(t->interval(), t->repeats());
+  std::sort(armed.begin(), armed.end());
+  EXPECT_EQ(armed, (std::vector<std::pair<double, bool>>{{1.0, true}, {4.0, true}, {300.0, false}}));
+
+  // The display goes off five minutes after locking.
+  platform.loop.advance(299.5 - 0.4);
+  EXPECT_EQ(platform.logService.count("turning off"), 0);
+  platform.loop.advance(0.5);
+  EXPECT_EQ(platform.logService.count("turning off"), 1);
+  EXPECT_EQ(platform.brightnessService.value, 0.0f);
+
+  delegate->unlock();
+  EXPECT_TRUE(platform.loop.validTimers().empty());
+}
+
+TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
+  startWith({{"showTime", false}, {"timeout", true}, {"timeoutTime", 1}});
+  delegate->lock();
+  ASSERT_TRUE(delegate->getTimer());
+  EXPECT_EQ(delegate->getTimer(), delegate->timers().timeoutTimeTimer);
+  EXPECT_EQ(delegate->elements().time->stringValue(), "");
+  EXPECT_TRUE(delegate->elements().enterPassword->isHidden());
+  for (const auto& v : delegate->elements().statusViews())
+    if (v != delegate->elements().capslockText) EXPECT_FALSE(hasSubview(v));
+  delegate->unlock();
+  EXPECT_FALSE(delegate->getTimer()->isValid());
+}
+
+TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
+  startWith(kAllOn);
+  delegate->lock();
+  const auto& e = delegate->elements();
+  for (const auto& v : e.statusViews()) EXPECT_TRUE(hasSubview(v));
+  EXPECT_EQ(e.time->stringValue(), "9:41 PM");
+  EXPECT_EQ(e.realPercentText->stringValue(), "86");
+  EXPECT_EQ(e.mailImage->image()->name(), "mailwhite");
+  EXPECT_EQ(platform.scriptsService.names(), std::vector<std::string>{"Mail"});
+  delegate->unlock();
+  for (const auto& v : e.statusViews()) EXPECT_FALSE(hasSubview(v));
+  EXPECT_TRUE(hasSubview(e.background));
+  EXPECT_TRUE(hasSubview(e.lockImage));
+}
+
+TEST_F(LockControllerTest, UnlockTransitionKeepsTheLockActiveUntilItEnds) {
+  startWith({{"closeAnimation", 3}});
+  lockFully();
+  delegate->unlock();
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_FALSE(delegate->getLocked());
+  EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{0, 0}, {1440, 0}, 0.2}));
+  EXPECT_EQ(lockWindow().frame().origin, (Point{0, 0}));
+
+  // A lock request while the window slides away is ignored.
+  delegate->lock();
+  platform.loop.advance(0.18);
+  EXPECT_TRUE(lockWindow().isVisible());
+  platform.loop.advance(0.01);
+  EXPECT_FALSE(lockWindow().isVisible());
+  EXPECT_TRUE(delegate->isLockActive());
+  platform.loop.advance(0.2);
+  EXPECT_FALSE(delegate->isLockActive());
+  delegate->lock();
+  EXPECT_TRUE(delegate->isLockActive());
+}
+
+TEST_F(LockControllerTest, UnlockWithoutTransitionIsImmediate) {
+  startWith({});
+  lockFully();
+  delegate->unlock();
+  EXPECT_FALSE(delegate->isLockActive());
+  EXPECT_FALSE(lockWindow().isVisible());
+  EXPECT_FALSE(lockWindow().isKeyWindow());
+  delegate->unlock();
+  EXPECT_EQ(platform.presentationService.calls, (std::vector<unsigned>{370, 0}));
+}
+
+TEST_F(LockControllerTest, LockTransitions) {
+  struct Case {
+    int kind;
+    std::optional<OriginAnimation> slide;
+  };
+  for (const Case& c : {Case{0, std::nullopt}, Case{1, OriginAnimation{{0, -900}, {0, 0}, 0.4}},
+                        Case{2, OriginAnimation{{0, 900}, {0, 0}, 0.4}},
+                        Case{3, OriginAnimation{{-1440, 0}, {0, 0}, 0.4}},
+                        Case{4, OriginAnimation{{1440, 0}, {0, 0}, 0.4}}, Case{9, std::nullopt}}) {
+    startWith({{"startAnimation", c.kind}});
+    delegate->lock();
+    EXPECT_EQ(lockWindow().originAnimation(), c.slide) << c.kind;
+    EXPECT_EQ(lockWindow().frame().origin, (Point{0, 0}));
+    if (c.slide) {
+      EXPECT_TRUE(lockWindow().isKeyWindow());
+      EXPECT_EQ(lockWindow().alphaValue(), 1);
+    } else {
+      EXPECT_EQ(lockWindow().fadeAnimation(), (FadeAnimation{0, 1, 0.4})) << c.kind;
+      // Key on the next pass of the run loop.
+      EXPECT_FALSE(lockWindow().isKeyWindow());
+      platform.loop.runPending();
+      EXPECT_TRUE(lockWindow().isKeyWindow());
+    }
+  }
+}
+
+TEST_F(LockControllerTest, UnlockTransitionEndPoints) {
+  struct Case {
+    int kind;
+    Point end;
+  };
+  for (const Case& c : {Case{1, {0, 900}}, Case{2, {0, -900}}, Case{3, {1440, 0}}, Case{4, {-1440, 0}},
+                        Case{7, {-1440, 0}}}) {
+    startWith({{"closeAnimation", c.kind}});
+    lockFully();
+    delegate->unlock();
+    EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{0, 0}, c.end, 0.2})) << c.kind;
+  }
+}
+
+TEST_F(LockControllerTest, EveryScreenIsCoveredAndFreedAgain) {
+  platform.screensService.frames = {makeRect(0, 0, 1024, 768), makeRect(1024, 0, 1024, 768)};
+  startWith({});
+  lockFully();
+  const auto& windows = delegate->elements().windows;
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0], delegate->elements().window);
+  EXPECT_EQ(windows[1]->frame(), makeRect(1024, 0, 1024, 768));
+  EXPECT_EQ(windows[1]->level(), WindowLevel::shielding);
+  EXPECT_TRUE(windows[1]->isVisible());
+  EXPECT_EQ(windows[1]->backgroundPattern()->name(), "linen");
+  EXPECT_EQ(lockWindow().backgroundPattern()->name(), "linen");
+  // The further screen shows a copy of the lock in its middle.
+  const auto& copy = windows[1]->contentView()->subviews().back();
+  EXPECT_EQ(copy->frame(), makeRect(512 - 53.5, 384 - 79.5, 107, 159));
+
+  delegate->unlock();
+  EXPECT_TRUE(platform.visibleWindows().empty());
+}
+
+TEST_F(LockControllerTest, ScreenAddedWhileLockedIsCovered) {
+  startWith({});
+  lockFully();
+  platform.screensService.change({makeRect(0, 0, 1440, 900), makeRect(1440, 0, 1280, 1024)});
+  ASSERT_EQ(delegate->elements().windows.size(), 2u);
+  EXPECT_TRUE(delegate->elements().windows[1]->isVisible());
+  EXPECT_EQ(delegate->elements().windows[1]->frame(), makeRect(1440, 0, 1280, 1024));
+
+  platform.screensService.change({makeRect(0, 0, 1280, 1024)});
+  EXPECT_EQ(delegate->elements().windows.size(), 1u);
+  EXPECT_EQ(platform.visibleWindows().size(), 1u);
+  EXPECT_EQ(lockWindow().frame(), makeRect(0, 0, 1280, 1024));
+  EXPECT_EQ(delegate->elements().lockImage->frame(), makeRect(640 - 53.5, 512 - 79.5, 107, 159));
+}
+
+TEST_F(LockControllerTest, AnotherLockerEngagingTakesTheScreenDown) {
+  startWith({});
+  lockFully();
+  platform.notificationsService.postScreenIsLocked();
+  EXPECT_FALSE(delegate->isLockActive());
+  EXPECT_FALSE(delegate->getUnlocking());
+  EXPECT_FALSE(lockWindow().isVisible());
+  // Without a lock screen up it does nothing.
+  platform.notificationsService.postScreenIsLocked();
+  EXPECT_FALSE(delegate->isLockActive());
+}
+
+}  // namespace
+}  // namespace sg::test

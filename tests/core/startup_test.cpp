@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/delegate_fixture.h"
+
+namespace sg::test {
+namespace {
+
+std::set<std::string> keysOf(const PlistDictionary& d) {
+  std::set<std::string> keys;
+  for (const auto& [k, v] : d) keys.insert(k);
+  return keys;
+}
+
+const std::set<std::string> kFirstRunKeys{"showMusic", "showTime", "showBattery", "showDoNotDisturb",
+                                          "useShortcut", "showShutDown", "timeout", "timeoutTime"};
+
+using StartupTest = DelegateTest;
+
+TEST_F(StartupTest, FirstRunWritesTheFirstRunKeysAndTheShortcut) {
+  start();
+  const auto file = properties();
+  auto expected = kFirstRunKeys;
+  expected.insert({"shortcutModifier1", "shortcutModifier2", "shortcutModifier3", "shortcutKey", "shortcutString"});
+  EXPECT_EQ(keysOf(file), expected);
+  EXPECT_EQ(file.at("timeoutTime"), PlistValue(5));
+  EXPECT_EQ(file.at("showBattery"), PlistValue(true));
+  EXPECT_EQ(file.at("shortcutModifier2"), PlistValue(256));
+  EXPECT_EQ(file.at("shortcutModifier3"), PlistValue(2048));
+  EXPECT_EQ(file.at("shortcutKey"), PlistValue(37));
+  EXPECT_EQ(file.at("shortcutString"), PlistValue("L"));
+  EXPECT_EQ(modeOf(propertiesPath()), 0600u);
+  EXPECT_FALSE(delegate->passwordKeys());
+  // Absent keys: fade in, no unlock transition.
+  EXPECT_EQ(delegate->settings().startAnimation, 0);
+  EXPECT_EQ(delegate->settings().closeAnimation, 0);
+  EXPECT_FALSE(delegate->isLockActive());
+}
+
+TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetOnlyTheFirstRunKeys) {
+  storeSequence();
+  start();
+  EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
+  EXPECT_TRUE(delegate->settings().useShortcut);
+  EXPECT_FALSE(delegate->settings().shortcutModifier1);
+  EXPECT_EQ(delegate->settings().shortcutKey, 37);
+  EXPECT_EQ(delegate->settings().shortcutString, "L");
+  ASSERT_TRUE(delegate->passwordKeys());
+  EXPECT_EQ(*delegate->passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(StartupTest, NoBatteryForcesTheBatteryItemOffEveryStart) {
+  for (const auto& list : {std::vector<std::optional<PowerSourceDescription>>{},
+                           std::vector<std::optional<PowerSourceDescription>>{std::nullopt}}) {
+    platform.power.list = list;
+    startWith({{"showBattery", true}, {"userNote", "keep me"}});
+    EXPECT_FALSE(delegate->settings().showBattery);
+    EXPECT_EQ(properties().at("showBattery"), PlistValue(false));
+    EXPECT_EQ(properties().at("userNote"), PlistValue("keep me"));
+  }
+}
+
+TEST_F(StartupTest, UnreadableOptionsAreKeptAsideAndStartAfresh) {
+  storeSequence();
+  writeText(propertiesPath(), "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
+  start();
+  EXPECT_EQ(readText(propertiesPath() + ".unreadable"), "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
+  EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
+  EXPECT_TRUE(delegate->settings().showTime);
+  EXPECT_EQ(platform.logService.lines.size(), 1u);
+}
+
+TEST_F(StartupTest, CapsLockNoticeIsOnWhateverWasStored) {
+  startWith({{"showCapslock", false}});
+  EXPECT_TRUE(delegate->settings().showCapslock);
+}
+
+TEST_F(StartupTest, ScheduledLockFiresAtTheStoredTimeOfDay) {
+  struct Case {
+    int hour, minute;
+    double delay;
+  };
+  // The clock stands at 12:00.
+  for (const Case c : {Case{11, 59, 86340}, Case{12, 0, 86400}, Case{12, 30, 1800}, Case{0, 0, 43200}}) {
+    startWith({{"useTimer", true}, {"hour", c.hour}, {"minute", c.minute}});
+    const auto timer = delegate->timers().onTimeLockout;
+    ASSERT_TRUE(timer);
+    EXPECT_DOUBLE_EQ(timer->interval(), c.delay) << c.hour << ":" << c.minute;
+    platform.loop.advance(c.delay - 1);
+    EXPECT_FALSE(delegate->isLockActive());
+    platform.loop.advance(1);
+    EXPECT_TRUE(delegate->isLockActive());
+  }
+}
+
+TEST_F(StartupTest, LockImageByType) {
+  platform.workspaceService.files["file:///pictures/lock.png"] = "40x60";
+  platform.workspaceService.files["file:///pictures/broken.png"] = "not a picture";
+  struct Case {
+    int type;
+    const char* url;
+    std::string name;
+    Size size;
+  };
+  for (const Case& c : {Case{0, "", "LOCK-2", {25, 25}}, Case{1, "", "LOCK-BLUE", {25, 25}},
+                        Case{2, "", "LOCK-BLACK", {25, 25}}, Case{3, "", "lockminimalwhite", {25, 25}},
+                        Case{4, "", "lockminimal", {25, 25}}, Case{5, "file:///pictures/lock.png", "", {40, 60}},
+                        Case{5, "file:///pictures/broken.png", "LOCK-2", {25, 25}},
+                        Case{5, "file:///pictures/missing.png", "LOCK-2", {25, 25}}, Case{7, "", "LOCK-2", {25, 25}}}) {
+    startWith({{"lockImageType", c.type}, {"lockImageURL", c.url}});
+    const auto& image = delegate->elements().lockImage->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->name(), c.name) << c.type << " " << c.url;
+    EXPECT_EQ(image->size(), c.size);
+  }
+}
+
+TEST_F(StartupTest, ElementsStartStyled) {
+  startWith({{"textColor", 1}});
+  const auto& e = delegate->elements();
+  const auto& content = lockWindow().contentView()->subviews();
+  // The base of the lock window, with the lock image above it.
+  std::vector<View*> order;
+  for (const auto& v : content) order.push_back(v.get());
+  const auto pos = [&](const ViewPtr& v) { return std::find(order.begin(), order.end(), v.get()) - order.begin(); };
+  EXPECT_LT(pos(e.background), pos(e.time));
+  EXPECT_LT(pos(e.time), pos(e.enterPassword));
+  EXPECT_EQ(pos(e.lockImage), long(order.size()) - 1);
+
+  EXPECT_EQ(e.capslockText->stringValue(), "Caps Lock Is On.");
+  EXPECT_EQ(e.capslockText->frame(), Rect{});
+  EXPECT_EQ(e.musicText->font(), (Font{"Lucida Grande", 15}));
+  EXPECT_EQ(e.realPercentText->font(), (Font{"Lucida Grande", 8}));
+  EXPECT_EQ(e.playPauseImage->frame(), makeRect(0, 0, 25, 25));
+  EXPECT_EQ(e.albumCover->frame().size, (Size{50, 50}));
+  EXPECT_EQ(e.lockImage->imageScaling(), ImageScaling::axesIndependently);
+  EXPECT_EQ(e.batteryIndicator->imageScaling(), ImageScaling::proportionallyUpOrDown);
+  EXPECT_EQ(e.lockImage->shadow(), (Shadow{Color::black(0.6), 20, {0, -10}}));
+  EXPECT_EQ(e.background->shadow(), (Shadow{Color::black(0.8), 4, {0, -2}}));
+  // Black items on a light background, and their shadows.
+  EXPECT_EQ(e.time->textColor(), Color::black());
+  EXPECT_EQ(e.enterPassword->textColor(), Color::white());
+  EXPECT_EQ(e.enterPassword->backgroundColor(), Color::black());
+  EXPECT_EQ(e.time->shadow(), (Shadow{Color::white(0.4), 0, {0, 1}}));
+  EXPECT_EQ(e.mailImage->shadow(), (Shadow{Color::white(0.4), 0, {0, -1}}));
+  EXPECT_EQ(e.doNotDisturb->image()->name(), "donotdisturbblack");
+}
+
+TEST_F(StartupTest, FlatLookHasNoShadowsButTheBackgroundKeepsItsOwn) {
+  startWith({{"flat", true}});
+  const auto& e = delegate->elements();
+  for (const ViewPtr& v : std::vector<ViewPtr>{e.time, e.doNotDisturb, e.capslockText, e.musicText, e.realPercentText,
+                                               e.albumCover, e.batteryIndicator, e.playPauseImage, e.mailImage})
+    EXPECT_FALSE(v->shadow());
+  EXPECT_TRUE(e.background->shadow());
+  EXPECT_EQ(e.doNotDisturb->image()->name(), "donotdisturbwhite");
+}
+
+}  // namespace
+}  // namespace sg::test
