@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+
+namespace sg {
+
+// What UPower says of the display device and of the adapter, kept current
+// from its change signals so that reading never waits on the bus.
+class UPowerMonitor : public QObject {
+  Q_OBJECT
+
+ public:
+  struct State {
+    bool batteryPresent = false;
+    double energy = 0;
+    double energyFull = 0;
+    bool onBattery = false;
+  };
+
+  // Asks UPower once, waiting briefly; false when it cannot be reached.
+  bool start();
+  const State& state() const { return state_; }
+
+ private slots:
+  void changed(const QDBusMessage& signal);
+
+ private:
+  void refresh();
+
+  State state_;
+  bool refreshing_ = false;
+  bool stale_ = false;
+};
+
+// UPower over the system bus, or /sys/class/power_supply when UPower cannot
+// be reached. Capacities are in milliwatt-hours (or milliampere-hours for
+// batteries that report charge only).
+class LinuxPowerSources : public PowerSources {
+ public:
+  explicit LinuxPowerSources(std::string powerSupplyFolder = "/sys/class/power_supply");
+  ~LinuxPowerSources() override;
+
+  std::vector<std::optional<PowerSourceDescription>> sources() const override;
+  bool externalPowerAdapter() const override;
+
+ private:
+  // The monitor when UPower answered; asked once, at first use.
+  const UPowerMonitor* upower() const;
+
+  std::string powerSupplyFolder_;
+  mutable bool asked_ = false;
+  mutable std::unique_ptr<UPowerMonitor> upower_;
+};
+
+}  // namespace sg
