@@ -95,8 +95,11 @@ TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
   EXPECT_EQ(delegate->getTimer(), delegate->timers().timeoutTimeTimer);
   EXPECT_EQ(delegate->elements().time->stringValue(), "");
   EXPECT_TRUE(delegate->elements().enterPassword->isHidden());
-  for (const auto& v : delegate->elements().statusViews())
-    if (v != delegate->elements().capslockText) EXPECT_FALSE(hasSubview(v));
+  for (const auto& v : delegate->elements().statusViews()) {
+    if (v != delegate->elements().capslockText) {
+      EXPECT_FALSE(hasSubview(v));
+    }
+  }
   delegate->unlock();
   EXPECT_FALSE(delegate->getTimer()->isValid());
 }

@@ -105,8 +105,12 @@ TEST_F(StatusItemsTest, IconRowPacksTheShownIcons) {
       EXPECT_EQ(e.realPercentText->frame().origin, (Point{p.origin.x + c.batteryX + 1, p.origin.y + 17}));
       EXPECT_EQ(e.batteryIndicator->image()->name(), "batterychargingwhite");
     }
-    if (c.dnd) EXPECT_EQ(e.doNotDisturb->frame(), makeRect(b.origin.x + c.dndX, rowY, 25, 25));
-    if (c.mail) EXPECT_EQ(e.mailImage->frame(), makeRect(b.origin.x + c.mailX, rowY, 25, 25));
+    if (c.dnd) {
+      EXPECT_EQ(e.doNotDisturb->frame(), makeRect(b.origin.x + c.dndX, rowY, 25, 25));
+    }
+    if (c.mail) {
+      EXPECT_EQ(e.mailImage->frame(), makeRect(b.origin.x + c.mailX, rowY, 25, 25));
+    }
   }
 }
 
