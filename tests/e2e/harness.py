@@ -1,0 +1,361 @@
+"""A private desktop for end-to-end tests of the real program.
+
+A Session owns its own X server, session bus, system bus with a UPower mock
+(no battery, so the first-run settings are the same on every machine) and
+fresh home and XDG folders. Everything it starts is stopped when it closes,
+also when a test fails, so sessions can run in parallel.
+"""
+
+import contextlib
+import os
+import plistlib
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import dbus
+
+STILLGATE = os.environ["STILLGATE"]
+GRAB_PROBE = os.environ["GRAB_PROBE"]
+
+BUS_NAME = "org.stillgate.Stillgate"
+OBJECT_PATH = "/org/stillgate/Stillgate"
+INTERFACE = "org.stillgate.Stillgate"
+
+# Only guards against a hang; nothing is measured against it.
+HANG_GUARD = 30.0
+
+# No service directories: nothing is started by activation behind our back.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+# Settings of a first run on a machine without battery.
+FIRST_RUN_SETTINGS = {
+    "showMusic": True,
+    "showTime": True,
+    "showBattery": False,
+    "showDoNotDisturb": True,
+    "useShortcut": True,
+    "showShutDown": True,
+    "timeout": True,
+    "timeoutTime": 5,
+    "shortcutModifier1": 0,
+    "shortcutModifier2": 256,
+    "shortcutModifier3": 2048,
+    "shortcutKey": 37,
+    "shortcutString": "L",
+}
+
+TWO_MONITORS = [
+    ["--setmonitor", "L", "1024/270x768/200+0+0", "screen"],
+    ["--setmonitor", "R", "1024/270x768/200+1024+0", "none"],
+]
+
+
+def typed(settings):
+    """A dictionary whose comparison tells booleans from integers."""
+    return {key: (type(value).__name__, value) for key, value in settings.items()}
+
+
+def wait_for(condition, what, timeout=HANG_GUARD, interval=0.02):
+    """Polls until `condition` answers something true and answers it.
+    `what` names the awaited state; a callable is asked only on timeout,
+    so that it can tell what there is instead."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
+        time.sleep(interval)
+
+
+def read_line(stream, what):
+    """One line from a child's pipe, bounded by the hang guard."""
+    ready, _, _ = select.select([stream], [], [], HANG_GUARD)
+    if not ready:
+        raise AssertionError(f"timed out waiting for {what}")
+    return stream.readline()
+
+
+def stop_process(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Session:
+    def __init__(self, screen="1280x800x24", xrandr=()):
+        self._screen = screen
+        self._xrandr = xrandr
+        self._cleanup = contextlib.ExitStack()
+        self.program = None
+        self.root = tempfile.mkdtemp(prefix="stillgate-e2e-")
+        self.log_path = os.path.join(self.root, "stillgate.log")
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        try:
+            self._cleanup.close()
+        finally:
+            if os.path.exists(self.log_path):
+                with open(self.log_path, errors="replace") as log:
+                    sys.stderr.write(f"--- program log ---\n{log.read()}---\n")
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    # ---- set-up ----
+
+    def _start(self):
+        folders = {}
+        for name in ("home", "config", "data", "cache", "runtime"):
+            folders[name] = os.path.join(self.root, name)
+            os.mkdir(folders[name], 0o700)
+        self.config_dir = os.path.join(folders["config"], "stillgate")
+        self.settings_path = os.path.join(self.config_dir, "properties.plist")
+
+        env = {
+            key: value
+            for key, value in os.environ.items()
+            if not key.startswith(("XDG_", "DBUS_", "QT_", "WAYLAND_"))
+            and key not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DESKTOP_SESSION")
+        }
+        env.update(
+            HOME=folders["home"],
+            XDG_CONFIG_HOME=folders["config"],
+            XDG_DATA_HOME=folders["data"],
+            XDG_CACHE_HOME=folders["cache"],
+            XDG_RUNTIME_DIR=folders["runtime"],
+            QT_QPA_PLATFORM="xcb",
+        )
+        self.env = env
+        env["DISPLAY"] = self._start_x()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus("session")
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus("system")
+        self.session_bus = self.connect(env["DBUS_SESSION_BUS_ADDRESS"])
+        system_bus = self.connect(env["DBUS_SYSTEM_BUS_ADDRESS"])
+        self._spawn(
+            ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "upower"],
+            "upower-mock.log",
+        )
+        wait_for(lambda: system_bus.name_has_owner("org.freedesktop.UPower"), "the UPower mock")
+        for arguments in self._xrandr:
+            self.run(["xrandr", *arguments])
+
+    def _spawn(self, argv, log_name, **options):
+        with open(os.path.join(self.root, log_name), "ab") as log:
+            process = subprocess.Popen(
+                argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, **options
+            )
+        self._cleanup.callback(stop_process, process)
+        return process
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                 "-screen", "0", self._screen],
+                "xvfb.log",
+                pass_fds=(write_end,),
+            )
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = read_line(numbers, "the X server").strip()
+        if not number:
+            raise AssertionError("the X server did not start")
+        return ":" + number
+
+    def _start_bus(self, name):
+        folder = os.path.join(self.root, name + "-bus")
+        os.mkdir(folder, 0o700)
+        config = os.path.join(folder, "bus.conf")
+        with open(config, "w") as file:
+            file.write(BUS_CONFIG.format(dir=folder))
+        with open(os.path.join(self.root, name + "-bus.log"), "ab") as log:
+            daemon = subprocess.Popen(
+                ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log,
+                text=True,
+            )
+        self._cleanup.callback(stop_process, daemon)
+        self._cleanup.callback(daemon.stdout.close)
+        address = read_line(daemon.stdout, f"the {name} bus").strip()
+        if not address:
+            raise AssertionError(f"the {name} bus did not start")
+        return address
+
+    def connect(self, address=None):
+        """A private bus connection, closed with the session."""
+        connection = dbus.bus.BusConnection(address or self.env["DBUS_SESSION_BUS_ADDRESS"])
+        self._cleanup.callback(connection.close)
+        return connection
+
+    # ---- the program ----
+
+    def start_program(self):
+        self.program = self._spawn([STILLGATE], "stillgate.log")
+        wait_for(
+            lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),
+            "the program's bus name",
+        )
+
+    def stop_program(self):
+        self.assert_running()
+        self.program.send_signal(signal.SIGTERM)
+        self.program.wait(HANG_GUARD)
+
+    def assert_running(self):
+        code = self.program.poll()
+        if code is not None:
+            raise AssertionError(f"the program exited with status {code}:\n{self.log()}")
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    # ---- outside tools ----
+
+    def run(self, argv, check=True):
+        return subprocess.run(
+            argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+            timeout=HANG_GUARD, check=check,
+        )
+
+    def busctl(self, *arguments, check=True):
+        return self.run(["busctl", "--user", *arguments], check=check)
+
+    def set_property(self, name, signature, *values, check=True):
+        return self.busctl(
+            "set-property", BUS_NAME, OBJECT_PATH, INTERFACE, name, signature, *values,
+            check=check,
+        )
+
+    def get_property(self, name):
+        return self.busctl("get-property", BUS_NAME, OBJECT_PATH, INTERFACE, name).stdout.strip()
+
+    def settings(self):
+        """The settings file as a dictionary, or None while it is unreadable."""
+        try:
+            with open(self.settings_path, "rb") as file:
+                return plistlib.load(file)
+        except (FileNotFoundError, plistlib.InvalidFileException, ValueError):
+            return None
+
+    def wait_for_settings(self, expected):
+        wait_for(
+            lambda: typed(self.settings() or {}) == typed(expected),
+            lambda: f"the settings file to hold\n{expected!r}\nit holds\n{self.settings()!r}",
+        )
+
+    # ---- grabs ----
+
+    def grab_state(self, device):
+        return self.run([GRAB_PROBE, device]).stdout.strip()
+
+    @contextlib.contextmanager
+    def holding(self, device):
+        """Another client holds the grab of `device` until the block ends."""
+        holder = subprocess.Popen(
+            [GRAB_PROBE, "hold", device], env=self.env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, text=True,
+        )
+        try:
+            if read_line(holder.stdout, "the grab holder").strip() != "holding":
+                raise AssertionError(f"grab_probe could not hold the {device}")
+            yield holder
+        finally:
+            holder.stdin.close()
+            holder.wait(HANG_GUARD)
+            holder.stdout.close()
+
+    # ---- windows and monitors ----
+
+    def monitors(self):
+        """(x, y, width, height) of every monitor the X server reports."""
+        listing = self.run(["xrandr", "--listmonitors"]).stdout
+        return [
+            (int(x), int(y), int(w), int(h))
+            for w, h, x, y in re.findall(r" (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+) ", listing)
+        ]
+
+    def viewable_windows(self):
+        """{id: (x, y, width, height)} of the mapped top-level windows.
+
+        In a private server the program is the only client that makes
+        windows, so these are the program's.
+        """
+        tree = self.run(["xwininfo", "-root", "-children", "-int"]).stdout
+        found = {}
+        for window in re.findall(r"^\s+(\d+) ", tree, re.MULTILINE):
+            info = self.run(["xwininfo", "-id", window, "-int"], check=False).stdout
+            if "Map State: IsViewable" not in info:
+                continue  # unmapped, or destroyed in the meantime
+
+            def field(label):
+                return int(re.search(label + r":\s+(-?\d+)", info).group(1))
+
+            found[int(window)] = (
+                field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"),
+            )
+        return found
+
+    def covering_windows(self):
+        """The viewable windows that cover a whole monitor, or None while a
+        monitor is left uncovered."""
+        windows = self.viewable_windows()
+        covering = set()
+        for mx, my, mw, mh in self.monitors():
+            over = [
+                window for window, (x, y, w, h) in windows.items()
+                if x <= mx and y <= my and x + w >= mx + mw and y + h >= my + mh
+            ]
+            if not over:
+                return None
+            covering.update(over)
+        return covering
+
+    def lock(self):
+        """Locks over D-Bus; answers the windows that cover the monitors once
+        every monitor is covered and the keyboard is held."""
+        self.set_property("lock", "i", "1")
+        covering = wait_for(
+            self.covering_windows,
+            lambda: f"every monitor {self.monitors()} to be covered; "
+            f"mapped windows: {self.viewable_windows()}",
+        )
+        wait_for(lambda: self.grab_state("keyboard") == "held", "the keyboard grab")
+        return covering
