@@ -20,9 +20,9 @@ void Layout::positionLock() {
   const double cx = screen.size.width * 0.5;
   const double cy = screen.size.height * 0.5;
   auto& lockImage = *delegate_.elements().lockImage;
-  // Centred on the screen's middle, turning about its own centre.
-  lockImage.setFrame(makeRect(cx - kLockImageSize.width / 2, cy - kLockImageSize.height / 2, kLockImageSize.width,
-                              kLockImageSize.height));
+  // The origin is where the anchor stands: the image is drawn centred on the
+  // screen's middle and turns about its own centre.
+  lockImage.setFrame(makeRect(cx, cy, kLockImageSize.width, kLockImageSize.height));
   lockImage.setAnchorPoint({0.5, 0.5});
 }
 

@@ -51,7 +51,8 @@ class View : public std::enable_shared_from_this<View> {
   const std::optional<Shadow>& shadow() const { return shadow_; }
   void setShadow(std::optional<Shadow> shadow);
 
-  // Unit coordinates of the point the view turns about.
+  // Unit coordinates of the point the view turns about. The frame's origin
+  // is where that point stands in the superview.
   Point anchorPoint() const { return anchorPoint_; }
   void setAnchorPoint(Point anchor);
   double rotation() const { return rotation_; }

@@ -224,7 +224,7 @@ TEST_F(LockControllerTest, ScreenAddedWhileLockedIsCovered) {
   EXPECT_EQ(delegate->elements().windows.size(), 1u);
   EXPECT_EQ(platform.visibleWindows().size(), 1u);
   EXPECT_EQ(lockWindow().frame(), makeRect(0, 0, 1280, 1024));
-  EXPECT_EQ(delegate->elements().lockImage->frame(), makeRect(640 - 53.5, 512 - 79.5, 107, 159));
+  EXPECT_EQ(delegate->elements().lockImage->frame(), makeRect(640, 512, 107, 159));
 }
 
 TEST_F(LockControllerTest, AnotherLockerEngagingTakesTheScreenDown) {
