@@ -34,6 +34,13 @@ SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {}
 void SceneWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   owner_.painter_.paint(painter, owner_);
+  if (owner_.prewarming_) QTimer::singleShot(0, this, [this] { owner_.endPrewarm(); });
+}
+
+bool SceneWidget::event(QEvent* event) {
+  // Activation changes nothing we draw; Qt would repaint the whole window.
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) return true;
+  return QWidget::event(event);
 }
 
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -54,10 +61,10 @@ LinuxWindow::LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry&
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   widget_->setAttribute(Qt::WA_NoSystemBackground);
   widget_->setFocusPolicy(Qt::StrongFocus);
-  place();
   nativeId_ = uint32_t(widget_->winId());
   applyBackgroundPixel();
   registry_.add(this);
+  prewarm();
 
   QObject::connect(&grabTimer_, &QTimer::timeout, [this] {
     if (ensureGrabs() && QGuiApplication::focusWindow() != widget_->windowHandle()) giveFocus();
@@ -127,6 +134,23 @@ void LinuxWindow::didChange(WindowChange change) {
   }
 }
 
+void LinuxWindow::prewarm() {
+  // Shown once off-screen at creation and hidden after its first paint, so
+  // that the first lock does not pay for the backing store and for the
+  // painting code being paged in.
+  const QRect home = rounded(screens_.toNative(frame()));
+  widget_->setGeometry(QRect(QPoint(-home.width() - 64, -home.height() - 64), home.size()));
+  prewarming_ = true;
+  widget_->show();
+}
+
+void LinuxWindow::endPrewarm() {
+  if (!prewarming_) return;
+  prewarming_ = false;
+  widget_->hide();
+  place();
+}
+
 void LinuxWindow::place() { widget_->setGeometry(rounded(screens_.toNative(frame()))); }
 
 void LinuxWindow::applyBackgroundPixel() {
@@ -141,6 +165,7 @@ void LinuxWindow::applyBackgroundPixel() {
 }
 
 void LinuxWindow::show() {
+  endPrewarm();
   if (widget_->isVisible()) {
     registry_.restack();
     return;
@@ -154,6 +179,7 @@ void LinuxWindow::show() {
 }
 
 void LinuxWindow::hide() {
+  endPrewarm();
   releaseGrabs();
   originAnimation_.stop();
   fadeAnimation_.stop();

@@ -22,8 +22,12 @@ class SceneWidget : public QWidget {
   explicit SceneWidget(LinuxWindow& owner);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Focus changes nothing we draw; the default would repaint everything.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
  private:
   LinuxWindow& owner_;
@@ -61,6 +65,8 @@ class LinuxWindow : public Window {
   void show();
   void hide();
   void place();
+  void prewarm();
+  void endPrewarm();
   void applyBackgroundPixel();
   void startAnimations();
   void contentChanged();
@@ -78,6 +84,7 @@ class LinuxWindow : public Window {
   std::optional<FadeAnimation> playedFade_;
   bool holdsKeyboard_ = false;
   bool holdsPointer_ = false;
+  bool prewarming_ = false;
 };
 
 }  // namespace sg
