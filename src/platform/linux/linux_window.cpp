@@ -78,7 +78,9 @@ LinuxWindow::LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry&
   originAnimation_.setEasingCurve(QEasingCurve::Linear);
   QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->move(value.toPointF().toPoint()); });
-  QObject::connect(&originAnimation_, &QVariantAnimation::finished, [this] { place(); });
+  QObject::connect(&originAnimation_, &QVariantAnimation::finished, [this] {
+    widget_->move(rounded(screens_.toNative(this->frame())).topLeft());
+  });
   fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
   QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
@@ -99,10 +101,7 @@ LinuxWindow::~LinuxWindow() {
 void LinuxWindow::didChange(WindowChange change) {
   switch (change) {
     case WindowChange::frame:
-      if (originAnimation_.state() == QAbstractAnimation::Running)
-        widget_->resize(int(std::lround(frame().size.width)), int(std::lround(frame().size.height)));
-      else
-        place();
+      place();
       widget_->update();
       break;
     case WindowChange::level:
@@ -151,7 +150,14 @@ void LinuxWindow::endPrewarm() {
   place();
 }
 
-void LinuxWindow::place() { widget_->setGeometry(rounded(screens_.toNative(frame()))); }
+void LinuxWindow::place() {
+  const QRect home = rounded(screens_.toNative(frame()));
+  // Off-screen or travelling, the window keeps its place until it is done.
+  if (prewarming_ || originAnimation_.state() == QAbstractAnimation::Running)
+    widget_->resize(home.size());
+  else
+    widget_->setGeometry(home);
+}
 
 void LinuxWindow::applyBackgroundPixel() {
   Color color = backgroundColor();
@@ -172,7 +178,7 @@ void LinuxWindow::show() {
   }
   applyBackgroundPixel();
   place();
-  widget_->setWindowOpacity(alphaValue());
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
   widget_->show();

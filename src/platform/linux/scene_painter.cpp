@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
