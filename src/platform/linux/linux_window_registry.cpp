@@ -80,6 +80,19 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
       if (map->event == root_ && !isOurs(map->window)) scheduleRestack();
       break;
     }
+    case XCB_UNMAP_NOTIFY: {
+      // Any client may unmap any window; a lock screen that is meant to be
+      // up goes straight back.
+      const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      if (unmap->event != root_) break;
+      for (LinuxWindow* window : windows_)
+        if (window->nativeId() == unmap->window && window->isVisible()) {
+          X11Display::map(window->nativeId());
+          scheduleRestack();
+          if (window == grabber_ && !grabCheckTimer_.isActive()) grabCheckTimer_.start();
+        }
+      break;
+    }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (configure->event == root_ && !isOurs(configure->window)) scheduleRestack();

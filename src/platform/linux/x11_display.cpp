@@ -82,6 +82,13 @@ void X11Display::raise(xcb_window_t window) {
   xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
+void X11Display::map(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  xcb_map_window(c, window);
+  xcb_flush(c);
+}
+
 void X11Display::sendFocusIn(xcb_window_t window) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_NONE) return;

@@ -24,6 +24,7 @@ class X11Display {
   // What the server paints when the window maps, before any client does.
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
+  static void map(xcb_window_t window);
   // Tells Qt that the window has focus, which a grab alone does not.
   static void sendFocusIn(xcb_window_t window);
 
