@@ -48,7 +48,7 @@ void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
   Button* button = ScenePainter::buttonAt(owner_, event->position());
   if (!button) return;
   // The action may close or drop this very window: run it after the event.
-  std::weak_ptr<View> target = button->shared_from_this();
+  std::weak_ptr<View> target = button->weak_from_this();
   QTimer::singleShot(0, [target] {
     if (auto view = target.lock()) static_cast<Button*>(view.get())->performClick();
   });

@@ -232,7 +232,7 @@ void ScenePainter::scan(const View& view) {
     auto& swing = swings_[&view];
     const bool fresh = swing.view.expired() || swing.view.lock().get() != &view;
     if (fresh || swing.animation != *animation) {
-      swing.view = std::const_pointer_cast<View>(view.shared_from_this());
+      swing.view = std::const_pointer_cast<View>(view.weak_from_this().lock());
       swing.animation = *animation;
       swing.start = std::chrono::steady_clock::now();
       swing.playing = true;
