@@ -63,6 +63,9 @@ FIRST_RUN_SETTINGS = {
     "shortcutString": "L",
 }
 
+# A test that is terminated (a ctest time-out) still stops what it started.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+
 TWO_MONITORS = [
     ["--setmonitor", "L", "1024/270x768/200+0+0", "screen"],
     ["--setmonitor", "R", "1024/270x768/200+1024+0", "none"],
