@@ -5,7 +5,7 @@ import plistlib
 import stat
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, Session, typed, wait_for
+from harness import FIRST_RUN_SETTINGS, Session
 
 
 def mode(path):
