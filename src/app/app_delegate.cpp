@@ -6,8 +6,14 @@
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
 #include "display/display_power.h"
+#include "input/key_listener.h"
+#include "input/password_setup.h"
+#include "input/typed_password.h"
+#include "input/unlock_matcher.h"
+#include "input/wiggles.h"
 #include "lock/lock_controller.h"
 #include "status/battery_indicator.h"
+#include "status/caps_lock_notice.h"
 #include "status/clock.h"
 #include "status/do_not_disturb.h"
 #include "status/mail_indicator.h"
@@ -18,7 +24,8 @@ namespace sg {
 AppDelegate::AppDelegate(Platform& platform)
     : platform_(platform),
       store_(platform.paths(), platform.log()),
-      elements_(loadInterface(platform)),
+      outlets_(loadInterface(platform, *this)),
+      elements_(outlets_),
       startup_(std::make_unique<Startup>(*this)),
       lockController_(std::make_unique<LockController>(*this)),
       layout_(std::make_unique<Layout>(*this)),
@@ -30,9 +37,18 @@ AppDelegate::AppDelegate(Platform& platform)
       scriptApplication_(std::make_unique<ScriptApplication>(*this)),
       doNotDisturb_(std::make_unique<DoNotDisturb>(*this)),
       displayPower_(std::make_unique<DisplayPower>(*this)),
-      dimming_(std::make_unique<Dimming>(*this)) {}
+      dimming_(std::make_unique<Dimming>(*this)),
+      matcher_(std::make_unique<UnlockMatcher>(*this)),
+      wiggles_(std::make_unique<Wiggles>(*this)),
+      typedPassword_(std::make_unique<TypedPassword>(*this)),
+      passwordSetup_(std::make_unique<PasswordSetup>(*this)),
+      keyListener_(std::make_unique<KeyListener>(*this)),
+      windowController_(std::make_unique<WindowController>(*this)),
+      capsLock_(std::make_unique<CapsLockNotice>(*this)) {
+  elements_.window->setKeyHandler(windowController_.get());
+}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { elements_.window->setKeyHandler(nullptr); }
 
 void AppDelegate::applicationDidFinishLaunching() {
   startup_->applicationDidFinishLaunching();
@@ -45,6 +61,19 @@ void AppDelegate::lock() { lockController_->lock(); }
 void AppDelegate::unlock() { lockController_->unlock(); }
 void AppDelegate::makeWindowKey() { lockController_->makeWindowKey(); }
 void AppDelegate::actuallyCloseWindow() { lockController_->actuallyCloseWindow(); }
+
+void AppDelegate::sendEvent(const Event& event) { keyListener_->sendEvent(event); }
+void AppDelegate::keyPressed(const std::u16string& characters) { matcher_->keyPressed(characters); }
+void AppDelegate::konami(int keyCode) { matcher_->konami(keyCode); }
+void AppDelegate::rotateLock(double t) { wiggles_->rotateLock(t); }
+void AppDelegate::rotateLockRightKey(double t) { wiggles_->rotateLockRightKey(t); }
+void AppDelegate::screenWiggle() { wiggles_->screenWiggle(); }
+void AppDelegate::passwordEntered(TextField& sender) { typedPassword_->passwordEntered(sender); }
+void AppDelegate::saveNewPassword() { passwordSetup_->saveNewPassword(); }
+void AppDelegate::alertDidEnd(int returnCode) { passwordSetup_->alertDidEnd(returnCode); }
+void AppDelegate::savePassword() { passwordSetup_->savePassword(); }
+void AppDelegate::closePreferences(const std::string& text) { passwordSetup_->closePreferences(text); }
+void AppDelegate::securityLevel() { passwordSetup_->securityLevel(); }
 
 void AppDelegate::positionLock() { layout_->positionLock(); }
 void AppDelegate::updateBackground() { backgroundComposer_->updateBackground(); }
@@ -66,9 +95,13 @@ int AppDelegate::mailCount() const { return mail_->mailCount(); }
 void AppDelegate::updateMail() { mail_->updateMail(); }
 void AppDelegate::lockAppleScript() { lock(); }
 void AppDelegate::updateDoNotDisturbImage() { doNotDisturb_->updateDoNotDisturbImage(); }
+void AppDelegate::toggleDoNotDisturb() { doNotDisturb_->toggleDoNotDisturb(); }
+void AppDelegate::capslockOn() { capsLock_->capslockOn(); }
+void AppDelegate::capslockOff() { capsLock_->capslockOff(); }
 
 void AppDelegate::getPreviousBrightness() { displayPower_->getPreviousBrightness(); }
 void AppDelegate::turnOffDisplay() { displayPower_->turnOffDisplay(); }
+void AppDelegate::wakeDisplay() { displayPower_->wakeDisplay(); }
 void AppDelegate::simulateClick() { displayPower_->simulateClick(); }
 void AppDelegate::dimApplescript() { dimming_->dimApplescript(); }
 

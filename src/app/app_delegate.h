@@ -9,7 +9,9 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "appearance/background_state.h"
+#include "input/unlock_sequence.h"
 #include "lock/lock_state.h"
+#include "platform/interface_file.h"
 #include "platform/platform.h"
 
 namespace sg {
@@ -26,13 +28,20 @@ class ScriptApplication;
 class DoNotDisturb;
 class DisplayPower;
 class Dimming;
+class UnlockMatcher;
+class Wiggles;
+class TypedPassword;
+class PasswordSetup;
+class KeyListener;
+class WindowController;
+class CapsLockNotice;
 
 // The controller every entry point reaches. It holds the shared state and
 // hands each operation to the component that carries it out.
-class AppDelegate {
+class AppDelegate : public InterfaceActions {
  public:
   explicit AppDelegate(Platform& platform);
-  ~AppDelegate();
+  ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
 
@@ -51,6 +60,20 @@ class AppDelegate {
   void animateWasActive() { state_.animateWasActive = true; }
   void makeWindowKey();
   void actuallyCloseWindow();
+
+  // Unlock input.
+  void sendEvent(const Event& event);
+  void keyPressed(const std::u16string& characters);
+  void konami(int keyCode);
+  void rotateLock(double t);
+  void rotateLockRightKey(double t);
+  void screenWiggle();
+  void passwordEntered(TextField& sender) override;
+  void saveNewPassword() override;
+  void alertDidEnd(int returnCode);
+  void savePassword();
+  void closePreferences(const std::string& text);
+  void securityLevel();
 
   // Appearance.
   void positionLock();
@@ -74,10 +97,14 @@ class AppDelegate {
   void updateMail();
   void lockAppleScript();
   void updateDoNotDisturbImage();
+  void toggleDoNotDisturb();
+  void capslockOn();
+  void capslockOff();
 
   // Screen and power.
   void getPreviousBrightness();
   void turnOffDisplay();
+  void wakeDisplay();
   void simulateClick();
   void dimApplescript();
   void setBrightness(float value) { brightness_ = value; }
@@ -95,8 +122,8 @@ class AppDelegate {
   const LockScreenElements& elements() const { return elements_; }
   BackgroundState& background() { return background_; }
   const BackgroundState& background() const { return background_; }
-  // The unlock sequence; none until one is saved.
-  std::optional<std::vector<std::string>>& passwordKeys() { return passwordKeys_; }
+  Outlets& outlets() { return outlets_; }
+  UnlockSequence& sequence() { return sequence_; }
   bool noBattery() const { return noBattery_; }
   void setNoBattery() { noBattery_ = true; }
   ImagePtr imageNamed(const std::string& name) { return platform_.images().imageNamed(name); }
@@ -108,9 +135,10 @@ class AppDelegate {
   SettingsStore store_;
   LockState state_;
   LockTimers timers_;
+  Outlets outlets_;
   LockScreenElements elements_;
   BackgroundState background_;
-  std::optional<std::vector<std::string>> passwordKeys_;
+  UnlockSequence sequence_;
   bool noBattery_ = false;
   float brightness_ = 0;
 
@@ -126,6 +154,13 @@ class AppDelegate {
   std::unique_ptr<DoNotDisturb> doNotDisturb_;
   std::unique_ptr<DisplayPower> displayPower_;
   std::unique_ptr<Dimming> dimming_;
+  std::unique_ptr<UnlockMatcher> matcher_;
+  std::unique_ptr<Wiggles> wiggles_;
+  std::unique_ptr<TypedPassword> typedPassword_;
+  std::unique_ptr<PasswordSetup> passwordSetup_;
+  std::unique_ptr<KeyListener> keyListener_;
+  std::unique_ptr<WindowController> windowController_;
+  std::unique_ptr<CapsLockNotice> capsLock_;
 };
 
 }  // namespace sg

@@ -27,6 +27,7 @@ void Startup::applicationDidFinishLaunching() {
   buildLockWindowBase();
   detectBattery();
   d.elements().createStatusViews();
+  d.elements().doNotDisturb->setAction([&d] { d.toggleDoNotDisturb(); });
 
   const PlistDictionary file = d.store().load().value_or(PlistDictionary{});
   d.settings().load(file);
@@ -67,6 +68,7 @@ void Startup::ensureSettingsFile() {
 void Startup::observeScreenLock() {
   auto& d = delegate_;
   d.platform().notifications().observeScreenIsLocked([&d] { d.screenLocked(); });
+  d.platform().events().observeEvents([&d](const Event& event) { d.sendEvent(event); });
 }
 
 void Startup::buildLockWindowBase() {
@@ -129,8 +131,10 @@ void Startup::applyTextColors() {
 
 void Startup::readUnlockSequence() {
   auto& d = delegate_;
-  d.passwordKeys() = PasswordStore(d.platform().paths(), d.platform().log()).load();
-  if (d.passwordKeys()) return;
+  if (auto keys = PasswordStore(d.platform().paths(), d.platform().log()).load()) {
+    d.sequence() = UnlockSequence(std::move(*keys));
+    return;
+  }
   auto& s = d.settings();
   s.useShortcut = true;
   s.shortcutModifier1 = PlistValue(0);
@@ -139,15 +143,16 @@ void Startup::readUnlockSequence() {
   s.shortcutKey = 37;
   s.shortcutString = "L";
   // One load, six keys, one write.
-  auto content = d.store().load();
-  if (!content) return;
-  (*content)[keys::useShortcut] = true;
-  (*content)[keys::shortcutModifier1] = *s.shortcutModifier1;
-  (*content)[keys::shortcutModifier2] = *s.shortcutModifier2;
-  (*content)[keys::shortcutModifier3] = *s.shortcutModifier3;
-  (*content)[keys::shortcutKey] = s.shortcutKey;
-  (*content)[keys::shortcutString] = *s.shortcutString;
-  d.store().writeWhole(*content);
+  if (auto content = d.store().load()) {
+    (*content)[keys::useShortcut] = true;
+    (*content)[keys::shortcutModifier1] = *s.shortcutModifier1;
+    (*content)[keys::shortcutModifier2] = *s.shortcutModifier2;
+    (*content)[keys::shortcutModifier3] = *s.shortcutModifier3;
+    (*content)[keys::shortcutKey] = s.shortcutKey;
+    (*content)[keys::shortcutString] = *s.shortcutString;
+    d.store().writeWhole(*content);
+  }
+  d.outlets().setPassword->makeKeyAndOrderFront();
 }
 
 }  // namespace sg

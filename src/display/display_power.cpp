@@ -14,6 +14,17 @@ void DisplayPower::turnOffDisplay() {
   d.platform().brightness().setBrightness(0);
 }
 
+void DisplayPower::wakeDisplay() {
+  auto& d = delegate_;
+  if (!displayTurnedOff_) return;
+  d.platform().brightness().setBrightness(previousBrightness_);
+  displayTurnedOff_ = false;
+  const double seconds = static_cast<float>(d.settings().timeoutTime * 60.0f);
+  auto timer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
+  d.timers().timeoutTimeTimer = timer;
+  d.setTimer(timer);
+}
+
 void DisplayPower::simulateClick() {
   // The top-left corner is covered by the lock window while locked.
   delegate_.platform().syntheticInput().click({0, 0});

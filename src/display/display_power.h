@@ -12,6 +12,9 @@ class DisplayPower {
 
   void getPreviousBrightness();
   void turnOffDisplay();
+  // After the timeout darkened the display, the next key brings it back
+  // and starts the timeout again.
+  void wakeDisplay();
   void simulateClick();
 
  private:

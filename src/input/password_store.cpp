@@ -7,25 +7,35 @@ namespace sg {
 
 std::string PasswordStore::path() const { return paths_.libraryFolder() + "/settings.plist"; }
 
+namespace {
+std::optional<std::vector<std::string>> parseKeys(const std::string& bytes) {
+  const auto root = plist::parse(bytes);
+  const PlistArray* items = root ? root->array() : nullptr;
+  if (!items) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const auto& item : *items) {
+    if (!item.isString()) return std::nullopt;
+    keys.push_back(item.stringValue());
+  }
+  return keys;
+}
+}  // namespace
+
 std::optional<std::vector<std::string>> PasswordStore::load() const {
   if (!files::exists(path())) return std::nullopt;
   const auto bytes = files::read(path(), plist::maxFileSize);
-  const auto root = bytes ? plist::parse(*bytes) : std::nullopt;
-  const PlistArray* items = root ? root->array() : nullptr;
-  std::vector<std::string> keys;
-  if (items)
-    for (const auto& item : *items) {
-      if (!item.isString()) {
-        items = nullptr;
-        break;
-      }
-      keys.push_back(item.stringValue());
-    }
-  if (!items) {
-    log_.log("The unlock sequence file could not be read; a new password is needed.");
-    return std::nullopt;
-  }
+  auto keys = bytes ? parseKeys(*bytes) : std::nullopt;
+  if (!keys) log_.log("The unlock sequence file could not be read; a new password is needed.");
   return keys;
+}
+
+bool PasswordStore::save(const std::vector<std::string>& keys) {
+  if (files::exists(path())) {
+    const auto bytes = files::read(path(), plist::maxFileSize);
+    if (!bytes || !parseKeys(*bytes)) files::moveAside(path(), ".unreadable");
+  }
+  PlistArray items(keys.begin(), keys.end());
+  return files::writeAtomically(path(), plist::toXml(PlistValue(std::move(items))));
 }
 
 }  // namespace sg

@@ -16,6 +16,8 @@ class PasswordStore {
   std::string path() const;
   // None when no usable sequence is stored.
   std::optional<std::vector<std::string>> load() const;
+  // Replaces the file whole; an unreadable one is first kept aside.
+  bool save(const std::vector<std::string>& keys);
 
  private:
   const Paths& paths_;

@@ -35,7 +35,7 @@ void Transitions::playLockTransition() {
                       : kind == 2 ? Point{0, screen.height}
                       : kind == 3 ? Point{-screen.width, 0}
                                   : Point{screen.width, 0};
-  window.animateOrigin({start, {0, 0}, kLockDuration});
+  window.animateOrigin({{start, {0, 0}}, kLockDuration});
   window.setFrameOrigin({0, 0});
 }
 
@@ -48,7 +48,7 @@ void Transitions::playUnlockTransition() {
                     : kind == 2 ? Point{0, -size.height}
                     : kind == 3 ? Point{size.width, 0}
                                 : Point{-size.width, 0};
-  window.animateOrigin({{0, 0}, end, kUnlockDuration});
+  window.animateOrigin({{{0, 0}, end}, kUnlockDuration});
   window.setFrameOrigin(window.frame().origin);
   d.platform().runLoop().performAfterDelay(kCloseDelay, [&d] { d.actuallyCloseWindow(); });
 }

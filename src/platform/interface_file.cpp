@@ -29,13 +29,65 @@ std::shared_ptr<TextField> makePasswordField() {
   return field;
 }
 
+std::shared_ptr<TextField> makeSecureField(Rect frame) {
+  auto field = std::make_shared<TextField>();
+  field->setFrame(frame);
+  field->setFont({"Lucida Grande", 13});
+  field->setEditable(true);
+  field->setSecure(true);
+  field->setBezeled(true);
+  field->setBackgroundColor(Color::white());
+  return field;
+}
+
+std::shared_ptr<TextField> makeLabel(Rect frame, const std::string& text, double size) {
+  auto label = std::make_shared<TextField>();
+  label->setFrame(frame);
+  label->setFont({"Lucida Grande", size});
+  label->setStringValue(text);
+  return label;
+}
+
+void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
+  constexpr Size size{380, 210};
+  const auto screens = platform.screens().screens();
+  const Rect main = screens.empty() ? Rect{{0, 0}, kDesignSize} : screens.front();
+  auto window = platform.createWindow(makeRect(main.origin.x + (main.size.width - size.width) / 2,
+                                               main.origin.y + (main.size.height - size.height) / 2, size.width,
+                                               size.height),
+                                       WindowStyle::titled);
+  window->setTitle("Welcome to Stillgate");
+  window->setBackgroundColor({0.93, 0.93, 0.93, 1});
+  const auto& content = window->contentView();
+  content->addSubview(makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
+  content->addSubview(makeLabel(makeRect(20, 118, 110, 22), "Password", 13));
+  content->addSubview(makeLabel(makeRect(20, 82, 110, 22), "Confirm", 13));
+  outlets.firstPassword = makeSecureField(makeRect(130, 118, 230, 24));
+  outlets.firstPasswordConfirm = makeSecureField(makeRect(130, 82, 230, 24));
+  content->addSubview(outlets.firstPassword);
+  content->addSubview(outlets.firstPasswordConfirm);
+
+  auto save = std::make_shared<Button>();
+  save->setFrame(makeRect(260, 20, 100, 30));
+  save->setTitle("Save");
+  save->setAction([&actions] { actions.saveNewPassword(); });
+  content->addSubview(save);
+  // Return in either field saves, as the default button would.
+  outlets.firstPassword->setAction([&actions] { actions.saveNewPassword(); });
+  outlets.firstPasswordConfirm->setAction([&actions] { actions.saveNewPassword(); });
+  window->makeFirstResponder(outlets.firstPassword.get());
+  outlets.setPassword = window;
+}
+
 }  // namespace
 
-Outlets loadInterface(Platform& platform) {
+Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   Outlets outlets;
   outlets.window = platform.createWindow({{0, 0}, kDesignSize});
   outlets.time = makeTimeLabel();
   outlets.enterPassword = makePasswordField();
+  TextField& enterPassword = *outlets.enterPassword;
+  outlets.enterPassword->setAction([&actions, &enterPassword] { actions.passwordEntered(enterPassword); });
 
   outlets.view = std::make_shared<View>();
   outlets.window->contentView()->addSubview(outlets.view);
@@ -53,6 +105,11 @@ Outlets loadInterface(Platform& platform) {
   outlets.percentText->setHidden(true);
   outlets.window->contentView()->addSubview(outlets.batteryIcon);
   outlets.window->contentView()->addSubview(outlets.percentText);
+
+  buildSetupWindow(platform, outlets, actions);
+  outlets.oldPassword = makeSecureField(makeRect(0, 0, 200, 24));
+  outlets.nextPassword = makeSecureField(makeRect(0, 0, 200, 24));
+  outlets.confirmNewPassword = makeSecureField(makeRect(0, 0, 200, 24));
   return outlets;
 }
 

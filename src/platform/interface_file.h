@@ -8,6 +8,14 @@
 
 namespace sg {
 
+// What the controls of the interface send.
+class InterfaceActions {
+ public:
+  virtual ~InterfaceActions() = default;
+  virtual void passwordEntered(TextField& sender) = 0;
+  virtual void saveNewPassword() = 0;
+};
+
 // The windows and controls the program takes as given, as an interface
 // file would hold them.
 struct Outlets {
@@ -19,8 +27,18 @@ struct Outlets {
   // Reference points of the lock screen's icon row; only their frames count.
   std::shared_ptr<ImageView> batteryIcon;
   std::shared_ptr<TextField> percentText;
+
+  // The first-run password setup.
+  WindowPtr setPassword;
+  std::shared_ptr<TextField> firstPassword;
+  std::shared_ptr<TextField> firstPasswordConfirm;
+
+  // The password change of the preferences.
+  std::shared_ptr<TextField> oldPassword;
+  std::shared_ptr<TextField> nextPassword;
+  std::shared_ptr<TextField> confirmNewPassword;
 };
 
-Outlets loadInterface(Platform& platform);
+Outlets loadInterface(Platform& platform, InterfaceActions& actions);
 
 }  // namespace sg

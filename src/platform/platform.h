@@ -13,7 +13,7 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual RunLoop& runLoop() = 0;
-  virtual WindowPtr createWindow(Rect frame) = 0;
+  virtual WindowPtr createWindow(Rect frame, WindowStyle style = WindowStyle::borderless) = 0;
 
   virtual Screens& screens() = 0;
   virtual PowerSources& powerSources() = 0;
@@ -28,6 +28,8 @@ class Platform {
   virtual Paths& paths() = 0;
   virtual Locale& locale() = 0;
   virtual Log& log() = 0;
+  virtual Dialogs& dialogs() = 0;
+  virtual Events& events() = 0;
 };
 
 }  // namespace sg

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 
@@ -130,6 +131,26 @@ class Locale {
   virtual std::string shortTime() const = 0;
   virtual std::string localizedInteger(int value) const = 0;
   virtual HourMinute currentHourMinute() const = 0;
+};
+
+class Window;
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message with one button, in front of every other window.
+  virtual void alert(const std::string& message) = 0;
+  // A message on a window, answered with 1000 for the first button, 1001
+  // for the second and so on.
+  virtual void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
+                     std::function<void(int returnCode)> done) = 0;
+};
+
+// Every input event, before it is dispatched to a window.
+class Events {
+ public:
+  virtual ~Events() = default;
+  virtual void observeEvents(std::function<void(const Event&)> observer) = 0;
 };
 
 class Log {

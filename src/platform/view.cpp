@@ -116,6 +116,28 @@ void TextField::setStringValue(std::string text) {
   setNeedsDisplay();
 }
 
+void TextField::keyDown(const Event& event) {
+  if (!editable_) return;
+  if (event.keyCode == keycode::returnKey || event.keyCode == keycode::keypadEnter) {
+    performAction();
+    return;
+  }
+  if (event.keyCode == keycode::deleteKey) {
+    std::size_t end = text_.size();
+    // Back over continuation bytes to the start of the last character.
+    while (end > 0 && (static_cast<unsigned char>(text_[end - 1]) & 0xC0) == 0x80) --end;
+    if (end > 0) --end;
+    text_.erase(end);
+    setNeedsDisplay();
+    return;
+  }
+  if (event.modifierFlags & (modifier::command | modifier::control)) return;
+  for (const char16_t c : event.characters)
+    if (c < 0x20 || c == 0x7F) return;
+  text_ += toUtf8(event.characters);
+  setNeedsDisplay();
+}
+
 void TextField::setFont(Font font) {
   font_ = std::move(font);
   setNeedsDisplay();

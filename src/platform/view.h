@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 
@@ -15,10 +16,13 @@ class Window;
 class View;
 using ViewPtr = std::shared_ptr<View>;
 
-// A rotation of a view about its anchor, in degrees, through key frames.
+// A swing of a view about its anchor, in radians, counter-clockwise with y
+// up; an autoreversing swing comes back to where it began.
 struct RotationAnimation {
-  std::vector<double> degrees;
+  double from = 0;
+  double to = 0;
   double duration = 0;
+  bool autoreverses = false;
   bool operator==(const RotationAnimation&) const = default;
 };
 
@@ -129,6 +133,10 @@ class TextField : public View {
   void setSecure(bool secure);
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
+
+  // Editing by keys while the field has the focus: characters are added,
+  // Delete takes the last one away, Return sends the action.
+  void keyDown(const Event& event);
 
   // Sent when Return is pressed in an editable field.
   void setAction(std::function<void()> action) { action_ = std::move(action); }

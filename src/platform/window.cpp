@@ -1,8 +1,11 @@
 #include "platform/window.h"
 
+#include <algorithm>
+
 namespace sg {
 
-Window::Window(Rect frame) : frame_(frame), contentView_(std::make_shared<View>()) {
+Window::Window(Rect frame, WindowStyle style)
+    : frame_(frame), style_(style), contentView_(std::make_shared<View>()) {
   contentView_->setFrame({{0, 0}, frame.size});
   contentView_->moveToWindow(this);
 }
@@ -14,6 +17,11 @@ void Window::setFrame(Rect frame) {
   frame_ = frame;
   contentView_->setFrame({{0, 0}, frame.size});
   didChange(WindowChange::frame);
+}
+
+void Window::setTitle(std::string title) {
+  title_ = std::move(title);
+  didChange(WindowChange::title);
 }
 
 void Window::setLevel(WindowLevel level) {
@@ -70,6 +78,69 @@ void Window::fadeIn(FadeAnimation animation) {
   fadeAnimation_ = animation;
   alpha_ = animation.to;
   didChange(WindowChange::animation);
+}
+
+void Window::makeFirstResponder(View* view) {
+  firstResponder_ = view;
+  didChange(WindowChange::content);
+}
+
+namespace {
+void collectFields(View& view, std::vector<TextField*>& fields) {
+  if (view.isHidden()) return;
+  if (auto* field = dynamic_cast<TextField*>(&view); field && field->isEditable()) fields.push_back(field);
+  for (const auto& child : view.subviews()) collectFields(*child, fields);
+}
+}  // namespace
+
+void Window::selectNextField() {
+  std::vector<TextField*> fields;
+  collectFields(*contentView_, fields);
+  if (fields.empty()) return;
+  const auto current = std::find(fields.begin(), fields.end(), firstResponder_);
+  makeFirstResponder(current == fields.end() || current + 1 == fields.end() ? fields.front() : *(current + 1));
+}
+
+void Window::keyDown(const Event& event) {
+  auto* field = dynamic_cast<TextField*>(firstResponder_);
+  if (field && field->isEditable() && !field->isHidden() && field->window() == this) {
+    if (event.keyCode == keycode::tab)
+      selectNextField();
+    else
+      field->keyDown(event);
+    return;
+  }
+  if (keyHandler_) keyHandler_->keyDown(event);
+}
+
+void Window::flagsChanged(const Event& event) {
+  if (keyHandler_) keyHandler_->flagsChanged(event);
+}
+
+namespace {
+// The topmost shown view under a point given in the view's own frame.
+View* hitTest(View& view, Point at) {
+  if (view.isHidden()) return nullptr;
+  const Rect f = view.frame();
+  const Point anchor = view.anchorPoint();
+  const Point local{at.x - (f.origin.x - anchor.x * f.size.width), at.y - (f.origin.y - anchor.y * f.size.height)};
+  if (local.x < 0 || local.y < 0 || local.x >= f.size.width || local.y >= f.size.height) return nullptr;
+  const auto& children = view.subviews();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (View* hit = hitTest(**it, local)) return hit;
+  return &view;
+}
+}  // namespace
+
+void Window::mouseDown(Point at) {
+  // The content view fills the window, so its frame origin is the window's.
+  const Rect f = contentView_->frame();
+  View* hit = hitTest(*contentView_, {at.x + f.origin.x, at.y + f.origin.y});
+  if (auto* button = dynamic_cast<Button*>(hit)) {
+    button->performClick();
+  } else if (auto* field = dynamic_cast<TextField*>(hit); field && field->isEditable()) {
+    makeFirstResponder(field);
+  }
 }
 
 }  // namespace sg

@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/event.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/view.h"
@@ -13,10 +16,10 @@ namespace sg {
 // above everything else.
 enum class WindowLevel { normal = 0, screenSaver = 1, shielding = 2 };
 
-// A move of the window's origin along a straight path.
+// A move of the window's origin through the points of a path, in straight
+// lines, at an even pace.
 struct OriginAnimation {
-  Point from;
-  Point to;
+  std::vector<Point> path;
   double duration = 0;
   bool operator==(const OriginAnimation&) const = default;
 };
@@ -29,15 +32,23 @@ struct FadeAnimation {
 };
 
 // What changed, so that a backend refreshes only that.
-enum class WindowChange { frame, level, alpha, background, content, visibility, keyStatus, animation };
+enum class WindowChange { frame, level, alpha, background, content, visibility, keyStatus, animation, title };
+
+// Borderless windows cover screens and stay out of the window manager's
+// hands; titled ones are ordinary desktop windows.
+enum class WindowStyle { borderless, titled };
 
 // A top-level window. The values live here; a backend subclass shows them.
 class Window {
  public:
-  explicit Window(Rect frame);
+  explicit Window(Rect frame, WindowStyle style = WindowStyle::borderless);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
+
+  WindowStyle style() const { return style_; }
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title);
 
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
@@ -60,7 +71,7 @@ class Window {
 
   const ViewPtr& contentView() const { return contentView_; }
   View* firstResponder() const { return firstResponder_; }
-  void makeFirstResponder(View* view) { firstResponder_ = view; }
+  void makeFirstResponder(View* view);
 
   bool isVisible() const { return visible_; }
   bool isKeyWindow() const { return key_; }
@@ -79,11 +90,24 @@ class Window {
   // Called by views of this window when they change.
   void contentChanged() { didChange(WindowChange::content); }
 
+  // Keys go to the first responder when it is an editable field, and
+  // otherwise to the key handler.
+  void setKeyHandler(KeyHandler* handler) { keyHandler_ = handler; }
+  void keyDown(const Event& event);
+  void flagsChanged(const Event& event);
+  // A press of the main button at a point of the window (y up): a button
+  // there is clicked, an editable field there takes the focus.
+  void mouseDown(Point at);
+  // Moves the focus to the next editable field, round to the first.
+  void selectNextField();
+
  protected:
   virtual void didChange(WindowChange) {}
 
  private:
   Rect frame_;
+  WindowStyle style_;
+  std::string title_;
   Size minSize_;
   Size maxSize_;
   WindowLevel level_ = WindowLevel::normal;
@@ -92,6 +116,7 @@ class Window {
   ImagePtr backgroundPattern_;
   ViewPtr contentView_;
   View* firstResponder_ = nullptr;
+  KeyHandler* keyHandler_ = nullptr;
   bool visible_ = false;
   bool key_ = false;
   std::optional<OriginAnimation> originAnimation_;

@@ -9,6 +9,9 @@ class DoNotDisturb {
  public:
   explicit DoNotDisturb(AppDelegate& delegate) : delegate_(delegate) {}
   void updateDoNotDisturbImage();
+  // Shows the typed-password field, or hides it and gives the keys back to
+  // the unlock sequence.
+  void toggleDoNotDisturb();
 
  private:
   AppDelegate& delegate_;

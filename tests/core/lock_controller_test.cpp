@@ -125,7 +125,7 @@ TEST_F(LockControllerTest, UnlockTransitionKeepsTheLockActiveUntilItEnds) {
   delegate->unlock();
   EXPECT_TRUE(delegate->isLockActive());
   EXPECT_FALSE(delegate->getLocked());
-  EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{0, 0}, {1440, 0}, 0.2}));
+  EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, {1440, 0}}, 0.2}));
   EXPECT_EQ(lockWindow().frame().origin, (Point{0, 0}));
 
   // A lock request while the window slides away is ignored.
@@ -157,10 +157,10 @@ TEST_F(LockControllerTest, LockTransitions) {
     int kind;
     std::optional<OriginAnimation> slide;
   };
-  for (const Case& c : {Case{0, std::nullopt}, Case{1, OriginAnimation{{0, -900}, {0, 0}, 0.4}},
-                        Case{2, OriginAnimation{{0, 900}, {0, 0}, 0.4}},
-                        Case{3, OriginAnimation{{-1440, 0}, {0, 0}, 0.4}},
-                        Case{4, OriginAnimation{{1440, 0}, {0, 0}, 0.4}}, Case{9, std::nullopt}}) {
+  for (const Case& c : {Case{0, std::nullopt}, Case{1, OriginAnimation{{{0, -900}, {0, 0}}, 0.4}},
+                        Case{2, OriginAnimation{{{0, 900}, {0, 0}}, 0.4}},
+                        Case{3, OriginAnimation{{{-1440, 0}, {0, 0}}, 0.4}},
+                        Case{4, OriginAnimation{{{1440, 0}, {0, 0}}, 0.4}}, Case{9, std::nullopt}}) {
     startWith({{"startAnimation", c.kind}});
     delegate->lock();
     EXPECT_EQ(lockWindow().originAnimation(), c.slide) << c.kind;
@@ -188,7 +188,7 @@ TEST_F(LockControllerTest, UnlockTransitionEndPoints) {
     startWith({{"closeAnimation", c.kind}});
     lockFully();
     delegate->unlock();
-    EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{0, 0}, c.end, 0.2})) << c.kind;
+    EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, c.end}, 0.2})) << c.kind;
   }
 }
 

@@ -31,7 +31,8 @@ TEST_F(StartupTest, FirstRunWritesTheFirstRunKeysAndTheShortcut) {
   EXPECT_EQ(file.at("shortcutKey"), PlistValue(37));
   EXPECT_EQ(file.at("shortcutString"), PlistValue("L"));
   EXPECT_EQ(modeOf(propertiesPath()), 0600u);
-  EXPECT_FALSE(delegate->passwordKeys());
+  EXPECT_TRUE(delegate->outlets().setPassword->isKeyWindow());
+  EXPECT_EQ(delegate->sequence().size(), 0u);
   // Absent keys: fade in, no unlock transition.
   EXPECT_EQ(delegate->settings().startAnimation, 0);
   EXPECT_EQ(delegate->settings().closeAnimation, 0);
@@ -46,8 +47,9 @@ TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetOnlyTheFirstRunKeys) {
   EXPECT_FALSE(delegate->settings().shortcutModifier1);
   EXPECT_EQ(delegate->settings().shortcutKey, 37);
   EXPECT_EQ(delegate->settings().shortcutString, "L");
-  ASSERT_TRUE(delegate->passwordKeys());
-  EXPECT_EQ(*delegate->passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(delegate->sequence().passwordMatches(), (std::vector<int>{0, 0, 0}));
+  EXPECT_FALSE(delegate->outlets().setPassword->isVisible());
 }
 
 TEST_F(StartupTest, NoBatteryForcesTheBatteryItemOffEveryStart) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/app_delegate.h"
+#include "input/unlock_matcher.h"
 #include "support/files_on_disk.h"
 #include "support/test_platform.h"
 
@@ -31,7 +33,7 @@ class DelegateTest : public ::testing::Test {
     // A test may start over; timers of the controller it replaces go too.
     if (delegate) {
       delegate.reset();
-      platform.loop = VirtualRunLoop{};
+      platform.forgetController();
     }
     delegate = std::make_unique<AppDelegate>(platform);
     delegate->applicationDidFinishLaunching();

@@ -46,6 +46,32 @@ TestPaths::~TestPaths() {
 
 int TestLog::count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
 
+void TestPlatform::press(std::uint16_t keyCode, const std::u16string& characters, std::uint64_t flags) {
+  Event event;
+  event.type = Event::keyDown;
+  event.keyCode = keyCode;
+  event.characters = characters;
+  event.modifierFlags = flags;
+  for (const auto& o : eventsService.observers) o(event);
+  // The newest key window: a test may have started over.
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->isKeyWindow() && (*it)->isVisible()) {
+      (*it)->keyDown(event);
+      return;
+    }
+}
+
+void TestPlatform::forgetController() {
+  loop = VirtualRunLoop{};
+  screensService.observers.clear();
+  notificationsService.screenIsLocked.clear();
+  eventsService.observers.clear();
+  scriptingService.handler = nullptr;
+  scriptsService = TestScripts{};
+  for (const auto& w : windows) w->orderOut();
+  windows.clear();
+}
+
 std::vector<WindowPtr> TestPlatform::visibleWindows() const {
   std::vector<WindowPtr> result;
   for (const auto& w : windows)

@@ -156,6 +156,35 @@ class TestLocale : public Locale {
   HourMinute currentHourMinute() const override { return clock; }
 };
 
+// Alerts and sheets are recorded; a test answers a sheet with answer().
+class TestDialogs : public Dialogs {
+ public:
+  std::vector<std::string> alerts;
+  struct Sheet {
+    Window* window;
+    std::string message;
+    std::vector<std::string> buttons;
+    std::function<void(int)> done;
+  };
+  std::vector<Sheet> sheets;
+  void alert(const std::string& message) override { alerts.push_back(message); }
+  void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
+             std::function<void(int)> done) override {
+    sheets.push_back({&window, message, buttons, std::move(done)});
+  }
+  void answer(int returnCode) {
+    auto done = sheets.back().done;
+    sheets.pop_back();
+    done(returnCode);
+  }
+};
+
+class TestEvents : public Events {
+ public:
+  std::vector<std::function<void(const Event&)>> observers;
+  void observeEvents(std::function<void(const Event&)> observer) override { observers.push_back(std::move(observer)); }
+};
+
 class TestLog : public Log {
  public:
   std::vector<std::string> lines;
@@ -181,11 +210,13 @@ class TestPlatform : public Platform {
   TestPaths pathsService;
   TestLocale localeService;
   TestLog logService;
+  TestDialogs dialogsService;
+  TestEvents eventsService;
   std::vector<WindowPtr> windows;
 
   RunLoop& runLoop() override { return loop; }
-  WindowPtr createWindow(Rect frame) override {
-    windows.push_back(std::make_shared<Window>(frame));
+  WindowPtr createWindow(Rect frame, WindowStyle style) override {
+    windows.push_back(std::make_shared<Window>(frame, style));
     return windows.back();
   }
   Screens& screens() override { return screensService; }
@@ -201,6 +232,15 @@ class TestPlatform : public Platform {
   Paths& paths() override { return pathsService; }
   Locale& locale() override { return localeService; }
   Log& log() override { return logService; }
+  Dialogs& dialogs() override { return dialogsService; }
+  Events& events() override { return eventsService; }
+
+  // A key press as the backend delivers it: first to every observer of
+  // events, then to the key window.
+  void press(std::uint16_t keyCode, const std::u16string& characters, std::uint64_t flags = 0);
+
+  // Drops what a controller left behind, so that a test can start another.
+  void forgetController();
 
   // Windows on screen now.
   std::vector<WindowPtr> visibleWindows() const;

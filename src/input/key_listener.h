@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/event.h"
+
+namespace sg {
+
+class AppDelegate;
+
+// Sees every event before it is dispatched, for the few that matter while
+// the lock screen is up.
+class KeyListener {
+ public:
+  explicit KeyListener(AppDelegate& delegate) : delegate_(delegate) {}
+  void sendEvent(const Event& event);
+
+ private:
+  AppDelegate& delegate_;
+};
+
+// Takes the lock window's keys that no control took.
+class WindowController : public KeyHandler {
+ public:
+  explicit WindowController(AppDelegate& delegate) : delegate_(delegate) {}
+  void keyDown(const Event& event) override;
+  void flagsChanged(const Event& event) override;
+
+ private:
+  AppDelegate& delegate_;
+};
+
+}  // namespace sg

@@ -1,0 +1,39 @@
+#include "input/typed_password.h"
+
+#include <cstdlib>
+
+#include "app/app_delegate.h"
+
+namespace sg {
+
+void TypedPassword::passwordEntered(TextField& field) {
+  auto& d = delegate_;
+  if (field.isHidden() || !d.getLocked()) return;
+  if (field.stringValue() == d.sequence().joined()) {
+    d.sequence().clearMatches();
+    d.state().unlocking = true;
+    field.setStringValue("");
+    d.unlock();
+  } else if (!field.stringValue().empty()) {
+    shakeWindow();
+  }
+}
+
+void TypedPassword::shakeWindow() {
+  auto& window = *delegate_.elements().window;
+  const Rect f = window.frame();
+  std::vector<Point> path{f.origin};
+  // The unseeded C generator: the same run of jitters after every start.
+  const auto sign = [] { return (std::rand() % 2 != 0) ? 1.0 : -1.0; };
+  for (int i = 0; i < 4; ++i) {
+    const double s1 = sign();
+    const double s2 = sign();
+    path.push_back({-0.002 * f.size.width, s1 * 0.002 * f.size.height});
+    path.push_back({0.002 * f.size.width, s2 * 0.002 * f.size.height});
+  }
+  path.push_back(f.origin);
+  window.animateOrigin({path, 0.2});
+  window.setFrameOrigin({0, 0});
+}
+
+}  // namespace sg

@@ -1,0 +1,108 @@
+#include "input/unlock_matcher.h"
+
+#include <algorithm>
+
+#include "app/app_delegate.h"
+#include "platform/event.h"
+
+namespace sg {
+
+namespace {
+constexpr double kLockWiggleGap = 0.6;
+constexpr double kScreenWiggleGap = 0.4;
+constexpr double kAnyOrderWindow = 1.0;
+
+// Up, up, down, down, left, right, left, right, B, A.
+constexpr int kKonamiRun[] = {keycode::upArrow,   keycode::upArrow,    keycode::downArrow, keycode::downArrow,
+                              keycode::leftArrow, keycode::rightArrow, keycode::leftArrow, keycode::rightArrow,
+                              keycode::b,         keycode::a};
+}  // namespace
+
+void UnlockMatcher::keyPressed(const std::u16string& characters) {
+  auto& d = delegate_;
+  const double now = d.platform().runLoop().now();
+
+  if (d.settings().wiggleLock && !characters.empty() &&
+      (lastLockWiggleTime_ == 0 || now - lastLockWiggleTime_ > kLockWiggleGap)) {
+    if (isLeftKey(static_cast<signed char>(characters.front() & 0xFF)))
+      d.rotateLock(0);
+    else
+      d.rotateLockRightKey(0);
+    lastLockWiggleTime_ = now;
+  }
+
+  d.wakeDisplay();
+
+  const std::string key = toUtf8(characters);
+  if (d.settings().orderMatters)
+    matchInOrder(key);
+  else
+    matchInAnyOrder(key);
+  completeOrNudge();
+}
+
+void UnlockMatcher::matchInOrder(const std::string& key) {
+  auto& sequence = delegate_.sequence();
+  const auto& matches = sequence.passwordMatches();
+  const auto position = std::find(matches.begin(), matches.end(), 0) - matches.begin();
+  if (position == long(matches.size())) return;
+  if (key == sequence.passwordKeys()[position])
+    sequence.setMatched(position);
+  else
+    sequence.clearMatches();
+}
+
+void UnlockMatcher::matchInAnyOrder(const std::string& key) {
+  auto& sequence = delegate_.sequence();
+  if (sequence.size() == 0) return;
+  const auto& keys = sequence.passwordKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != key || sequence.passwordMatches()[i] != 0) continue;
+    const double now = delegate_.platform().runLoop().now();
+    // A pause of a second or more begins a new attempt with this key.
+    if (lastTime_ != 0 && now - lastTime_ >= kAnyOrderWindow) sequence.clearMatches();
+    sequence.setMatched(i);
+    setLastTime();
+    return;
+  }
+  // Every occurrence of a known key already matched: nothing changes.
+  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+  sequence.clearMatches();
+  lastTime_ = 0;
+}
+
+void UnlockMatcher::completeOrNudge() {
+  auto& d = delegate_;
+  auto& sequence = d.sequence();
+  if (sequence.isComplete()) {
+    sequence.clearMatches();
+    d.state().unlocking = true;
+    d.unlock();
+    return;
+  }
+  if (d.state().unlocking) return;
+  const double now = d.platform().runLoop().now();
+  if (lastScreenWiggleTime_ != 0 && now - lastScreenWiggleTime_ <= kScreenWiggleGap) return;
+  d.screenWiggle();
+  lastScreenWiggleTime_ = now;
+}
+
+bool UnlockMatcher::isLeftKey(signed char key) {
+  if (key >= '1' && key <= '6') return true;
+  constexpr std::string_view left = "acdefgqrstvwxz";
+  return key > 0 && left.find(char(key)) != std::string_view::npos;
+}
+
+void UnlockMatcher::konami(int keyCode) {
+  if (keyCode != kKonamiRun[konamiProgress_]) {
+    konamiProgress_ = 0;
+    return;
+  }
+  if (++konamiProgress_ < int(std::size(kKonamiRun))) return;
+  delegate_.elements().time->setTextColor({0, 0, 1, 1});
+  konamiProgress_ = 0;
+}
+
+void UnlockMatcher::setLastTime() { lastTime_ = delegate_.platform().runLoop().now(); }
+
+}  // namespace sg

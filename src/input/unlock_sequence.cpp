@@ -1,0 +1,51 @@
+#include "input/unlock_sequence.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace sg {
+
+UnlockSequence::UnlockSequence(std::vector<std::string> keys)
+    : passwordKeys_(std::move(keys)), passwordMatches_(passwordKeys_.size(), 0) {}
+
+UnlockSequence UnlockSequence::fromText(const std::string& text) {
+  UnlockSequence sequence;
+  for (std::size_t i = 0; i < text.size();) {
+    // A character is its lead byte and the continuation bytes after it.
+    std::size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    sequence.addToPassword(text.substr(i, end - i));
+    i = end;
+  }
+  return sequence;
+}
+
+void UnlockSequence::resetPassword() {
+  passwordKeys_.clear();
+  passwordMatches_.clear();
+}
+
+void UnlockSequence::addToPassword(std::string key) {
+  passwordKeys_.push_back(std::move(key));
+  passwordMatches_.push_back(0);
+}
+
+void UnlockSequence::removeFromPassword() {
+  if (passwordKeys_.empty()) return;
+  passwordKeys_.pop_back();
+  passwordMatches_.pop_back();
+}
+
+void UnlockSequence::clearMatches() { std::fill(passwordMatches_.begin(), passwordMatches_.end(), 0); }
+
+bool UnlockSequence::isComplete() const {
+  return std::accumulate(passwordMatches_.begin(), passwordMatches_.end(), std::size_t{0}) == passwordKeys_.size();
+}
+
+std::string UnlockSequence::joined() const {
+  std::string text;
+  for (const auto& key : passwordKeys_) text += key;
+  return text;
+}
+
+}  // namespace sg

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/delegate_fixture.h"
+
+namespace sg::test {
+namespace {
+
+class PasswordTest : public DelegateTest {
+ protected:
+  Outlets& o() { return delegate->outlets(); }
+  PlistValue storedSequence() { return *plist::parse(readText(settingsPath())); }
+  void typeInto(Window& window, const std::string& text) {
+    for (const char c : text) {
+      Event e;
+      e.keyCode = 1;
+      e.characters = std::u16string(1, char16_t(c));
+      window.keyDown(e);
+    }
+  }
+  void pressReturn(Window& window) {
+    Event e;
+    e.keyCode = keycode::returnKey;
+    e.characters = u"\r";
+    window.keyDown(e);
+  }
+};
+
+TEST_F(PasswordTest, FirstRunSetupStoresTheSequenceOwnerOnly) {
+  start();
+  Window& setup = *o().setPassword;
+  ASSERT_TRUE(setup.isKeyWindow());
+  EXPECT_EQ(setup.style(), WindowStyle::titled);
+  typeInto(setup, "abc");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::tab, u"\t", 0});
+  typeInto(setup, "abd");
+  pressReturn(setup);
+  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{"Passwords do not match."});
+  EXPECT_TRUE(setup.isVisible());
+
+  o().firstPasswordConfirm->setStringValue("abc");
+  o().firstPasswordConfirm->keyDown(Event{Event::keyDown, 0, 0, keycode::returnKey, u"\r", 0});
+  EXPECT_EQ(platform.dialogsService.alerts.back(), "Password saved successfully!");
+  EXPECT_FALSE(setup.isVisible());
+  EXPECT_EQ(o().firstPassword->stringValue(), "");
+  EXPECT_EQ(o().firstPasswordConfirm->stringValue(), "");
+  EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"a", "b", "c"}));
+  EXPECT_EQ(modeOf(settingsPath()), 0600u);
+  EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(PasswordTest, EmptyPasswordAsksFirst) {
+  start();
+  delegate->saveNewPassword();
+  ASSERT_EQ(platform.dialogsService.sheets.size(), 1u);
+  const auto& sheet = platform.dialogsService.sheets.front();
+  EXPECT_EQ(sheet.window, o().setPassword.get());
+  EXPECT_EQ(sheet.message, "Are you sure you want to continue without setting a password?");
+  EXPECT_EQ(sheet.buttons, (std::vector<std::string>{"Go Back", "Continue"}));
+  platform.dialogsService.answer(1000);
+  EXPECT_TRUE(o().setPassword->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+
+  delegate->saveNewPassword();
+  platform.dialogsService.answer(1001);
+  EXPECT_FALSE(o().setPassword->isVisible());
+  EXPECT_EQ(storedSequence(), PlistValue(PlistArray{}));
+  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{"Password saved successfully!"});
+}
+
+TEST_F(PasswordTest, ChangingThePassword) {
+  struct Case {
+    const char* old;
+    const char* next;
+    const char* confirm;
+    std::string alert;
+    PlistArray stored;
+  };
+  for (const Case& c : {Case{"wrong", "xy", "zz", "Previous password incorrect.", {"o", "l", "d"}},
+                        Case{"old", "xy", "xz", "Password do not match.", {"o", "l", "d"}},
+                        Case{"old", "xy", "xy", "Password saved successfully!", {"x", "y"}},
+                        Case{"old", "", "", "Password saved successfully!", {}}}) {
+    storeSequence({"o", "l", "d"});
+    start();
+    o().oldPassword->setStringValue(c.old);
+    o().nextPassword->setStringValue(c.next);
+    o().confirmNewPassword->setStringValue(c.confirm);
+    platform.dialogsService.alerts.clear();
+    delegate->savePassword();
+    EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{c.alert}) << c.old << c.next << c.confirm;
+    EXPECT_EQ(storedSequence(), PlistValue(c.stored));
+  }
+}
+
+TEST_F(PasswordTest, NewSequenceUnlocksTheNextLockAtOnce) {
+  storeSequence({"o", "l", "d"});
+  start();
+  delegate->closePreferences("né");
+  EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"n", "é"}));
+  delegate->lock();
+  platform.loop.advance(0.4);
+  platform.press(45, u"n");
+  platform.press(14, u"é");
+  EXPECT_TRUE(delegate->getUnlocking());
+}
+
+TEST_F(PasswordTest, SecurityLevelFlipsAndWritesEachTime) {
+  storeSequence();
+  start();
+  delegate->securityLevel();
+  EXPECT_TRUE(delegate->settings().orderMatters);
+  EXPECT_EQ(properties().at("orderMatters"), PlistValue(true));
+  delegate->securityLevel();
+  EXPECT_EQ(properties().at("orderMatters"), PlistValue(false));
+}
+
+TEST_F(PasswordTest, UnreadableSequenceFileIsKeptUntilANewPasswordIsSaved) {
+  for (const std::string& bytes : {std::string("garbage"), plist::toXml(PlistValue(PlistDictionary{{"a", 1}})),
+                                   plist::toXml(PlistValue(PlistArray{"a", 2}))}) {
+    std::filesystem::remove(settingsPath() + ".unreadable");
+    writeText(settingsPath(), bytes);
+    start();
+    EXPECT_TRUE(o().setPassword->isVisible());
+    EXPECT_EQ(readText(settingsPath()), bytes);
+    o().firstPassword->setStringValue("pw");
+    o().firstPasswordConfirm->setStringValue("pw");
+    delegate->saveNewPassword();
+    EXPECT_EQ(readText(settingsPath() + ".unreadable"), bytes);
+    EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"p", "w"}));
+  }
+}
+
+TEST_F(PasswordTest, BinarySequenceFileIsRead) {
+  const std::string binary = readText(std::string(STILLGATE_FIXTURES) + "/settings-binary.plist");
+  writeText(settingsPath(), binary);
+  start();
+  EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"k", "e", "y"}));
+}
+
+class TypedPasswordTest : public PasswordTest {
+ protected:
+  void lockWith(PlistArray sequence, PlistDictionary options = {}) {
+    options["showDoNotDisturb"] = true;
+    startWith(options);
+    storeSequence(sequence);
+    start();
+    delegate->lock();
+    platform.loop.advance(0.4);
+  }
+  TextField& field() { return *delegate->elements().enterPassword; }
+  // Clicks into the field, types and presses Return, as a user does.
+  void enter(const std::string& text) {
+    const Rect f = field().frame();
+    lockWindow().mouseDown({f.origin.x + 5, f.origin.y + 5});
+    ASSERT_EQ(lockWindow().firstResponder(), &field());
+    typeInto(lockWindow(), text);
+    pressReturn(lockWindow());
+  }
+};
+
+TEST_F(TypedPasswordTest, RightPasswordUnlocksAndEmptiesTheField) {
+  lockWith({"p", "w"});
+  enter("pw");
+  EXPECT_TRUE(delegate->getUnlocking());
+  EXPECT_FALSE(lockWindow().isVisible());
+  EXPECT_EQ(field().stringValue(), "");
+}
+
+TEST_F(TypedPasswordTest, WrongPasswordShakesTheWindowAndStays) {
+  lockWith({"p", "w"});
+  enter("pW");
+  EXPECT_TRUE(lockWindow().isVisible());
+  EXPECT_EQ(field().stringValue(), "pW");
+  const auto& shake = lockWindow().originAnimation();
+  ASSERT_TRUE(shake);
+  EXPECT_EQ(shake->duration, 0.2);
+  ASSERT_EQ(shake->path.size(), 10u);
+  EXPECT_EQ(shake->path.front(), (Point{0, 0}));
+  EXPECT_EQ(shake->path.back(), (Point{0, 0}));
+  for (std::size_t i = 1; i < 9; ++i) {
+    EXPECT_DOUBLE_EQ(std::fabs(shake->path[i].x), 2.88);
+    EXPECT_DOUBLE_EQ(std::fabs(shake->path[i].y), 1.8);
+  }
+  // Keys typed into the field do not reach the sequence.
+  EXPECT_EQ(delegate->sequence().passwordMatches(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(TypedPasswordTest, EmptyFieldAndHiddenField) {
+  lockWith({"p"});
+  delegate->passwordEntered(field());
+  EXPECT_FALSE(lockWindow().originAnimation() && lockWindow().originAnimation()->path.size() == 10);
+  EXPECT_TRUE(lockWindow().isVisible());
+
+  lockWith({});
+  field().setHidden(true);
+  delegate->passwordEntered(field());
+  EXPECT_TRUE(lockWindow().isVisible());
+  field().setHidden(false);
+  delegate->passwordEntered(field());
+  EXPECT_FALSE(lockWindow().isVisible());
+}
+
+TEST_F(TypedPasswordTest, DoNotDisturbHidesTheFieldAndGivesKeysBackToTheSequence) {
+  lockWith({"p", "w"});
+  enter("zz");
+  delegate->elements().doNotDisturb->performClick();
+  EXPECT_EQ(field().stringValue(), "");
+  EXPECT_EQ(lockWindow().firstResponder(), delegate->elements().view.get());
+  platform.loop.advance(0.2);
+  EXPECT_TRUE(field().isHidden());
+  platform.press(35, u"p");
+  platform.press(13, u"w");
+  EXPECT_TRUE(delegate->getUnlocking());
+}
+
+TEST_F(TypedPasswordTest, NotBeforeTheDesktopIsLockedDown) {
+  startWith({{"showDoNotDisturb", true}});
+  storeSequence({"p"});
+  start();
+  delegate->lock();
+  field().setStringValue("p");
+  delegate->passwordEntered(field());
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_FALSE(delegate->getUnlocking());
+}
+
+}  // namespace
+}  // namespace sg::test
