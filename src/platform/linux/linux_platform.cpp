@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "platform/linux/linux_brightness.h"
+#include "platform/linux/linux_dialogs.h"
+#include "platform/linux/linux_events.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
 #include "platform/linux/linux_log.h"
@@ -51,7 +53,9 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       scripting_(std::make_unique<LinuxScripting>(*log_)),
       workspace_(std::make_unique<LinuxWorkspace>()),
       paths_(std::make_unique<LinuxPaths>()),
-      locale_(std::make_unique<LinuxLocale>()) {}
+      locale_(std::make_unique<LinuxLocale>()),
+      dialogs_(std::make_unique<LinuxDialogs>()),
+      events_(std::make_unique<LinuxEvents>()) {}
 
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -59,8 +63,8 @@ int LinuxPlatform::exec() { return application_->exec(); }
 
 RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
 
-WindowPtr LinuxPlatform::createWindow(Rect frame) {
-  return std::make_shared<LinuxWindow>(frame, *screens_, *windows_);
+WindowPtr LinuxPlatform::createWindow(Rect frame, WindowStyle style) {
+  return std::make_shared<LinuxWindow>(frame, style, *screens_, *windows_, *events_);
 }
 
 Screens& LinuxPlatform::screens() { return *screens_; }
@@ -76,5 +80,7 @@ Workspace& LinuxPlatform::workspace() { return *workspace_; }
 Paths& LinuxPlatform::paths() { return *paths_; }
 Locale& LinuxPlatform::locale() { return *locale_; }
 Log& LinuxPlatform::log() { return *log_; }
+Dialogs& LinuxPlatform::dialogs() { return *dialogs_; }
+Events& LinuxPlatform::events() { return *events_; }
 
 }  // namespace sg

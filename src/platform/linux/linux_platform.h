@@ -9,6 +9,8 @@ class QApplication;
 namespace sg {
 
 class LinuxBrightness;
+class LinuxDialogs;
+class LinuxEvents;
 class LinuxImages;
 class LinuxLocale;
 class LinuxLog;
@@ -35,7 +37,7 @@ class LinuxPlatform : public Platform {
   int exec();
 
   RunLoop& runLoop() override;
-  WindowPtr createWindow(Rect frame) override;
+  WindowPtr createWindow(Rect frame, WindowStyle style) override;
 
   Screens& screens() override;
   PowerSources& powerSources() override;
@@ -50,6 +52,8 @@ class LinuxPlatform : public Platform {
   Paths& paths() override;
   Locale& locale() override;
   Log& log() override;
+  Dialogs& dialogs() override;
+  Events& events() override;
 
  private:
   // The application comes first and goes last: every service needs it.
@@ -70,6 +74,8 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxWorkspace> workspace_;
   std::unique_ptr<LinuxPaths> paths_;
   std::unique_ptr<LinuxLocale> locale_;
+  std::unique_ptr<LinuxDialogs> dialogs_;
+  std::unique_ptr<LinuxEvents> events_;
 };
 
 }  // namespace sg

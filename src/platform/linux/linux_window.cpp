@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/linux/linux_events.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_screens.h"
 #include "platform/linux/linux_window_registry.h"
@@ -43,28 +44,39 @@ bool SceneWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  Button* button = ScenePainter::buttonAt(owner_, event->position());
-  if (!button) return;
-  // The action may close or drop this very window: run it after the event.
-  std::weak_ptr<View> target = button->weak_from_this();
-  QTimer::singleShot(0, [target] {
-    if (auto view = target.lock()) static_cast<Button*>(view.get())->performClick();
-  });
+  const Point at{event->position().x(), height() - event->position().y()};
+  // The action may close this very window: run it after the event.
+  QTimer::singleShot(0, this, [this, at] { owner_.mouseDown(at); });
 }
 
-LinuxWindow::LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry& registry)
-    : Window(frame), screens_(screens), registry_(registry), widget_(std::make_unique<SceneWidget>(*this)) {
-  widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                          Qt::WindowStaysOnTopHint);
+void SceneWidget::keyPressEvent(QKeyEvent* event) { owner_.handleKey(*event); }
+void SceneWidget::keyReleaseEvent(QKeyEvent* event) { owner_.handleKey(*event); }
+
+void SceneWidget::focusOutEvent(QFocusEvent*) {
+  if (owner_.isKeyWindow()) owner_.events_.post(LinuxEvents::focusLost());
+}
+
+LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, LinuxWindowRegistry& registry,
+                         const LinuxEvents& events)
+    : Window(frame, style),
+      screens_(screens),
+      events_(events),
+      registry_(registry),
+      widget_(std::make_unique<SceneWidget>(*this)) {
+  if (style == WindowStyle::borderless)
+    widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                            Qt::WindowStaysOnTopHint);
+  else
+    widget_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   widget_->setAttribute(Qt::WA_NoSystemBackground);
   widget_->setFocusPolicy(Qt::StrongFocus);
   nativeId_ = uint32_t(widget_->winId());
   applyBackgroundPixel();
   registry_.add(this);
-  prewarm();
+  if (style == WindowStyle::borderless) prewarm();
 
   QObject::connect(&grabTimer_, &QTimer::timeout, [this] {
     if (ensureGrabs() && QGuiApplication::focusWindow() != widget_->windowHandle()) giveFocus();
@@ -130,7 +142,20 @@ void LinuxWindow::didChange(WindowChange change) {
     case WindowChange::animation:
       startAnimations();
       break;
+    case WindowChange::title:
+      widget_->setWindowTitle(QString::fromStdString(title()));
+      break;
   }
+}
+
+void LinuxWindow::handleKey(QKeyEvent& key) {
+  const auto event = LinuxEvents::translate(key);
+  if (!event) return;
+  events_.post(*event);
+  if (event->type == Event::keyDown)
+    keyDown(*event);
+  else if (event->type == Event::flagsChanged)
+    flagsChanged(*event);
 }
 
 void LinuxWindow::prewarm() {
@@ -221,15 +246,18 @@ void LinuxWindow::startAnimations() {
     playedOrigin_ = origin;
     originAnimation_.stop();
     const double height = frame().size.height;
-    const QPointF from = screens_.toNativeOrigin(origin->from, height);
-    if (origin->duration <= 0) {
+    if (origin->duration <= 0 || origin->path.size() < 2) {
       place();
       return;
     }
-    originAnimation_.setStartValue(from);
-    originAnimation_.setEndValue(screens_.toNativeOrigin(origin->to, height));
+    // Key frames evenly spaced in time, straight lines between them.
+    const auto& path = origin->path;
+    QVariantAnimation::KeyValues frames;
+    for (std::size_t i = 0; i < path.size(); ++i)
+      frames.push_back({double(i) / double(path.size() - 1), screens_.toNativeOrigin(path[i], height)});
+    originAnimation_.setKeyValues(frames);
     originAnimation_.setDuration(milliseconds(origin->duration));
-    widget_->move(from.toPoint());
+    widget_->move(frames.front().second.toPointF().toPoint());
     originAnimation_.start();
   }
 }

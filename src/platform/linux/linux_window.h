@@ -12,6 +12,7 @@
 
 namespace sg {
 
+class LinuxEvents;
 class LinuxScreens;
 class LinuxWindowRegistry;
 class LinuxWindow;
@@ -24,21 +25,24 @@ class SceneWidget : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   // Focus changes nothing we draw; the default would repaint everything.
   void focusInEvent(QFocusEvent*) override {}
-  void focusOutEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   LinuxWindow& owner_;
 };
 
-// A scene window shown as one override-redirect X window. The native window
-// and its backing store are made once and kept: windows are shown again at
-// every lock.
+// A scene window shown as one X window: override-redirect when borderless,
+// an ordinary managed window when titled. The native window and its backing
+// store are made once and kept: windows are shown again at every lock.
 class LinuxWindow : public Window {
  public:
-  LinuxWindow(Rect frame, LinuxScreens& screens, LinuxWindowRegistry& registry);
+  LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, LinuxWindowRegistry& registry,
+              const LinuxEvents& events);
   ~LinuxWindow() override;
 
   bool holdsKeyboard() const { return holdsKeyboard_; }
@@ -70,8 +74,10 @@ class LinuxWindow : public Window {
   void applyBackgroundPixel();
   void startAnimations();
   void contentChanged();
+  void handleKey(QKeyEvent& key);
 
   LinuxScreens& screens_;
+  const LinuxEvents& events_;
   LinuxWindowRegistry& registry_;
   std::unique_ptr<SceneWidget> widget_;
   uint32_t nativeId_ = 0;

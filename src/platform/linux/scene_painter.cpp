@@ -216,15 +216,16 @@ double ScenePainter::angleOf(const View& view) const {
   double angle = view.rotation();
   const auto found = swings_.find(&view);
   if (found == swings_.end() || !found->second.playing) return angle;
-  const Swing& swing = found->second;
-  const auto& frames = swing.animation.degrees;
-  if (frames.empty()) return angle;
-  if (frames.size() == 1 || swing.animation.duration <= 0) return angle + frames.back();
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - swing.start).count();
-  const double position = std::clamp(elapsed / swing.animation.duration, 0.0, 1.0) * double(frames.size() - 1);
-  const size_t index = std::min(frames.size() - 2, size_t(position));
-  const double within = position - double(index);
-  return angle + frames[index] + (frames[index + 1] - frames[index]) * within;
+  const RotationAnimation& swing = found->second.animation;
+  if (swing.duration <= 0) return angle;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - found->second.start).count();
+  double progress = elapsed / swing.duration;
+  // An autoreversing swing goes out for one duration and back for another.
+  if (swing.autoreverses) progress = progress <= 1 ? progress : 2 - progress;
+  progress = std::clamp(progress, 0.0, 1.0);
+  const double radians = swing.from + (swing.to - swing.from) * progress;
+  return angle + radians * 180.0 / M_PI;
 }
 
 void ScenePainter::scan(const View& view) {
@@ -254,34 +255,11 @@ bool ScenePainter::animating() {
   for (auto& [view, swing] : swings_) {
     if (!swing.playing) continue;
     // One last frame at the end of the swing shows its resting angle.
-    if (std::chrono::duration<double>(now - swing.start).count() > swing.animation.duration)
-      swing.playing = false;
+    const double total = swing.animation.duration * (swing.animation.autoreverses ? 2 : 1);
+    if (std::chrono::duration<double>(now - swing.start).count() > total) swing.playing = false;
     any = true;
   }
   return any;
-}
-
-namespace {
-
-Button* findButton(View& view, QPointF point, double parentHeight) {
-  if (view.isHidden()) return nullptr;
-  const Rect f = view.frame();
-  const QPointF local(point.x() - (f.origin.x - view.anchorPoint().x * f.size.width),
-                      point.y() - (parentHeight - f.origin.y - (1 - view.anchorPoint().y) * f.size.height));
-  const auto& children = view.subviews();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (*it)
-      if (Button* hit = findButton(**it, local, f.size.height)) return hit;
-  auto* button = dynamic_cast<Button*>(&view);
-  if (button && QRectF(0, 0, f.size.width, f.size.height).contains(local)) return button;
-  return nullptr;
-}
-
-}  // namespace
-
-Button* ScenePainter::buttonAt(const Window& window, QPointF point) {
-  const ViewPtr& content = window.contentView();
-  return content ? findButton(*content, point, window.frame().size.height) : nullptr;
 }
 
 }  // namespace sg

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointF>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -22,9 +21,6 @@ class ScenePainter {
   // still playing, so that the window keeps repainting.
   bool noteChanges(const Window& window);
   bool animating();
-
-  // The topmost visible button under a point of the window (y down).
-  static Button* buttonAt(const Window& window, QPointF point);
 
  private:
   struct Swing {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace sg {
+
+// Alerts and sheets as Qt message boxes; none of them blocks the caller.
+class LinuxDialogs : public Dialogs {
+ public:
+  void alert(const std::string& message) override;
+  void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
+             std::function<void(int returnCode)> done) override;
+};
+
+}  // namespace sg

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace sg {
+
+// Turns Qt's input into the controller's events and hands them to every
+// observer before the window sees them.
+class LinuxEvents : public Events {
+ public:
+  void observeEvents(std::function<void(const Event&)> observer) override;
+  void post(const Event& event) const;
+
+  // A key press or release as a key event, a modifier change, or a media
+  // key as a system-defined event; none for what we do not translate.
+  static std::optional<Event> translate(const QKeyEvent& key);
+  static Event focusLost();
+
+ private:
+  std::vector<std::function<void(const Event&)>> observers_;
+};
+
+}  // namespace sg
