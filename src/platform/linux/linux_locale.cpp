@@ -1,12 +1,17 @@
 #include "platform/linux/linux_locale.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace sg {
 
 std::string LinuxLocale::shortTime() const {
-  return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+  // Some locales' short format still shows seconds; a lock screen clock
+  // that ticks every second is noise.
+  QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+  format.remove(QRegularExpression(QStringLiteral("[:.]?s+(\\.z+)?")));
+  return QLocale::system().toString(QTime::currentTime(), format).toStdString();
 }
 
 std::string LinuxLocale::localizedInteger(int value) const {
