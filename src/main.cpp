@@ -4,6 +4,7 @@
 int main(int argc, char** argv) {
   sg::LinuxPlatform platform(argc, argv);
   sg::AppDelegate delegate(platform);
+  delegate.awakeFromNib();
   delegate.applicationDidFinishLaunching();
   return platform.exec();
 }

@@ -1,17 +1,21 @@
 #include "app/app_delegate.h"
 
 #include "app/startup.h"
+#include "app/statusitem/status_menu_actions.h"
+#include "app/statusitem/view_for_status.h"
 #include "appearance/background_composer.h"
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
 #include "display/display_power.h"
+#include "input/delayed_lock.h"
 #include "input/key_listener.h"
 #include "input/password_setup.h"
 #include "input/typed_password.h"
 #include "input/unlock_matcher.h"
 #include "input/wiggles.h"
 #include "lock/lock_controller.h"
+#include "preferences/hot_key.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -44,11 +48,19 @@ AppDelegate::AppDelegate(Platform& platform)
       passwordSetup_(std::make_unique<PasswordSetup>(*this)),
       keyListener_(std::make_unique<KeyListener>(*this)),
       windowController_(std::make_unique<WindowController>(*this)),
-      capsLock_(std::make_unique<CapsLockNotice>(*this)) {
+      capsLock_(std::make_unique<CapsLockNotice>(*this)),
+      viewForStatus_(std::make_unique<ViewForStatus>(*this)),
+      statusMenuActions_(std::make_unique<StatusMenuActions>(*this)),
+      delayedLock_(std::make_unique<DelayedLock>(*this)),
+      hotKey_(std::make_unique<HotKey>(*this)) {
   elements_.window->setKeyHandler(windowController_.get());
 }
 
 AppDelegate::~AppDelegate() { elements_.window->setKeyHandler(nullptr); }
+
+void AppDelegate::awakeFromNib() {
+  platform_.statusBar().show(*viewForStatus_, imageNamed("lockmenubar"), "Right click to open the menu.");
+}
 
 void AppDelegate::applicationDidFinishLaunching() {
   startup_->applicationDidFinishLaunching();
@@ -56,6 +68,26 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::screenLocked() { unlock(); }
+
+void AppDelegate::controlClicked() { statusMenuActions_->controlClicked(); }
+void AppDelegate::openAbout() { statusMenuActions_->openAbout(); }
+void AppDelegate::openHelp() { statusMenuActions_->openHelp(); }
+void AppDelegate::openUsersSite() { statusMenuActions_->openUsersSite(); }
+void AppDelegate::quit() { platform_.terminate(); }
+void AppDelegate::timeLockout(MenuItem& item) { delayedLock_->timeLockout(item); }
+bool AppDelegate::isHighlighted() const { return viewForStatus_->isHighlighted(); }
+
+void AppDelegate::buildDelayedLockMenu() { delayedLock_->buildSubmenu(); }
+void AppDelegate::installHotKey() { hotKey_->install(); }
+void AppDelegate::reinstallHotKey() { hotKey_->reinstallHotKey(); }
+void AppDelegate::hotKeyHandler() { hotKey_->hotKeyHandler(); }
+void AppDelegate::shortcutText(const std::string& text) { hotKey_->shortcutText(text); }
+void AppDelegate::firstShortcutModifier(int tag) { hotKey_->shortcutModifier(1, tag); }
+void AppDelegate::secondShortcutModifier(int tag) { hotKey_->shortcutModifier(2, tag); }
+void AppDelegate::thirdShortcutModifier(int tag) { hotKey_->shortcutModifier(3, tag); }
+void AppDelegate::toggleKeyboardShortcut() { hotKey_->toggleKeyboardShortcut(); }
+std::uint32_t AppDelegate::shortcutModifierMask() const { return hotKey_->modifierMask(); }
+bool AppDelegate::isHotKey(const Event& event) const { return hotKey_->matches(event); }
 
 void AppDelegate::lock() { lockController_->lock(); }
 void AppDelegate::unlock() { lockController_->unlock(); }

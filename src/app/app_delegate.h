@@ -35,6 +35,10 @@ class PasswordSetup;
 class KeyListener;
 class WindowController;
 class CapsLockNotice;
+class ViewForStatus;
+class StatusMenuActions;
+class DelayedLock;
+class HotKey;
 
 // The controller every entry point reaches. It holds the shared state and
 // hands each operation to the component that carries it out.
@@ -46,11 +50,34 @@ class AppDelegate : public InterfaceActions {
   AppDelegate& operator=(const AppDelegate&) = delete;
 
   // Start-up.
+  void awakeFromNib();
   void applicationDidFinishLaunching();
   void screenLocked();
 
+  // The status item and its menu.
+  void controlClicked();
+  void openAbout() override;
+  void openHelp() override;
+  void openUsersSite() override;
+  void quit() override;
+  void timeLockout(MenuItem& item);
+  bool isHighlighted() const;
+
+  // The global shortcut.
+  void buildDelayedLockMenu();
+  void installHotKey();
+  void reinstallHotKey();
+  void hotKeyHandler();
+  void shortcutText(const std::string& text);
+  void firstShortcutModifier(int tag);
+  void secondShortcutModifier(int tag);
+  void thirdShortcutModifier(int tag);
+  void toggleKeyboardShortcut();
+  std::uint32_t shortcutModifierMask() const;
+  bool isHotKey(const Event& event) const;
+
   // Locking and unlocking.
-  void lock();
+  void lock() override;
   void unlock();
   bool isLockActive() const { return state_.lockActive; }
   bool getLocked() const { return state_.locked; }
@@ -161,6 +188,10 @@ class AppDelegate : public InterfaceActions {
   std::unique_ptr<KeyListener> keyListener_;
   std::unique_ptr<WindowController> windowController_;
   std::unique_ptr<CapsLockNotice> capsLock_;
+  std::unique_ptr<ViewForStatus> viewForStatus_;
+  std::unique_ptr<StatusMenuActions> statusMenuActions_;
+  std::unique_ptr<DelayedLock> delayedLock_;
+  std::unique_ptr<HotKey> hotKey_;
 };
 
 }  // namespace sg

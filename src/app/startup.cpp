@@ -26,6 +26,7 @@ void Startup::applicationDidFinishLaunching() {
   observeScreenLock();
   buildLockWindowBase();
   detectBattery();
+  d.buildDelayedLockMenu();
   d.elements().createStatusViews();
   d.elements().doNotDisturb->setAction([&d] { d.toggleDoNotDisturb(); });
 
@@ -54,6 +55,7 @@ void Startup::applicationDidFinishLaunching() {
   readUnlockSequence();
   d.platform().screens().observeChanges([&d] { d.applicationDidChangeScreenParameters(); });
   d.state().lockActive = false;
+  d.installHotKey();
   d.updateDoNotDisturbImage();
 }
 

@@ -13,6 +13,12 @@ void KeyListener::sendEvent(const Event& event) {
 
 void WindowController::keyDown(const Event& event) {
   auto& d = delegate_;
+  // While the lock window holds the keyboard the shortcut arrives here; it
+  // asks for a lock, which is ignored, and is no key of the sequence.
+  if (d.isHotKey(event)) {
+    d.hotKeyHandler();
+    return;
+  }
   if (!d.getUnlocking()) {
     switch (event.keyCode) {
       case keycode::upArrow:

@@ -1,5 +1,9 @@
 #include "platform/interface_file.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace sg {
 
 namespace {
@@ -79,6 +83,43 @@ void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& ac
   outlets.setPassword = window;
 }
 
+WindowPtr makeTextWindow(Platform& platform, const std::string& title, Size size,
+                         const std::vector<std::pair<std::string, double>>& lines) {
+  const auto screens = platform.screens().screens();
+  const Rect main = screens.empty() ? Rect{{0, 0}, kDesignSize} : screens.front();
+  auto window = platform.createWindow(makeRect(main.origin.x + (main.size.width - size.width) / 2,
+                                               main.origin.y + (main.size.height - size.height) / 2, size.width,
+                                               size.height),
+                                      WindowStyle::titled);
+  window->setTitle(title);
+  window->setBackgroundColor({0.93, 0.93, 0.93, 1});
+  double y = size.height - 20;
+  for (const auto& [text, fontSize] : lines) {
+    y -= fontSize + 10;
+    window->contentView()->addSubview(makeLabel(makeRect(20, y, size.width - 40, fontSize + 8), text, fontSize));
+  }
+  return window;
+}
+
+void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
+  auto menu = std::make_shared<Menu>();
+  menu->addItem(std::make_shared<MenuItem>("Lock Screen", [&actions](MenuItem&) { actions.lock(); }));
+  outlets.lockoutItem = std::make_shared<MenuItem>("Lock In");
+  menu->addItem(outlets.lockoutItem);
+  menu->addItem(MenuItem::separator());
+  // The preferences window is still to come.
+  auto preferences = std::make_shared<MenuItem>("Preferences…");
+  preferences->setEnabled(false);
+  menu->addItem(preferences);
+  menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
+  menu->addItem(std::make_shared<MenuItem>("About Stillgate", [&actions](MenuItem&) { actions.openAbout(); }));
+  menu->addItem(
+      std::make_shared<MenuItem>("Stillgate Users' Page", [&actions](MenuItem&) { actions.openUsersSite(); }));
+  menu->addItem(MenuItem::separator());
+  menu->addItem(std::make_shared<MenuItem>("Quit Stillgate", [&actions](MenuItem&) { actions.quit(); }));
+  outlets.statusMenu = menu;
+}
+
 }  // namespace
 
 Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
@@ -107,6 +148,15 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   outlets.window->contentView()->addSubview(outlets.percentText);
 
   buildSetupWindow(platform, outlets, actions);
+  buildStatusMenu(outlets, actions);
+  outlets.help = makeTextWindow(platform, "Stillgate Help", {460, 260},
+                                {{"Click the lock in the status area to lock every screen.", 13},
+                                 {"Right-click it, or Control-click it, for the menu.", 13},
+                                 {"Super+Alt+L locks the screen from anywhere.", 13},
+                                 {"To unlock, type your password; nothing shows as you type.", 13},
+                                 {"The moon button shows a field to type the password into.", 13}});
+  outlets.about = makeTextWindow(platform, "About Stillgate", {340, 150},
+                                 {{"Stillgate", 20}, {"A screen locker for the status area.", 13}});
   outlets.oldPassword = makeSecureField(makeRect(0, 0, 200, 24));
   outlets.nextPassword = makeSecureField(makeRect(0, 0, 200, 24));
   outlets.confirmNewPassword = makeSecureField(makeRect(0, 0, 200, 24));

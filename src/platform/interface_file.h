@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/view.h"
 #include "platform/window.h"
@@ -14,6 +15,11 @@ class InterfaceActions {
   virtual ~InterfaceActions() = default;
   virtual void passwordEntered(TextField& sender) = 0;
   virtual void saveNewPassword() = 0;
+  virtual void lock() = 0;
+  virtual void openAbout() = 0;
+  virtual void openHelp() = 0;
+  virtual void openUsersSite() = 0;
+  virtual void quit() = 0;
 };
 
 // The windows and controls the program takes as given, as an interface
@@ -32,6 +38,12 @@ struct Outlets {
   WindowPtr setPassword;
   std::shared_ptr<TextField> firstPassword;
   std::shared_ptr<TextField> firstPasswordConfirm;
+
+  // The status menu; the delayed-lock submenu hangs from lockoutItem.
+  MenuPtr statusMenu;
+  MenuItemPtr lockoutItem;
+  WindowPtr help;
+  WindowPtr about;
 
   // The password change of the preferences.
   std::shared_ptr<TextField> oldPassword;

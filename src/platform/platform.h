@@ -30,6 +30,10 @@ class Platform {
   virtual Log& log() = 0;
   virtual Dialogs& dialogs() = 0;
   virtual Events& events() = 0;
+  virtual StatusBar& statusBar() = 0;
+  virtual HotKeys& hotKeys() = 0;
+  // Ends the program after the current event.
+  virtual void terminate() = 0;
 };
 
 }  // namespace sg

@@ -9,6 +9,7 @@
 #include "platform/event.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "platform/menu.h"
 
 namespace sg {
 
@@ -109,6 +110,8 @@ class Images {
 class Workspace {
  public:
   virtual ~Workspace() = default;
+  // Shows a web page in the user's browser.
+  virtual void openURL(const std::string& url) = 0;
   // The contents at a URL; only local files are read.
   virtual std::optional<std::string> contentsOfURL(const std::string& url) const = 0;
 };
@@ -151,6 +154,45 @@ class Events {
  public:
   virtual ~Events() = default;
   virtual void observeEvents(std::function<void(const Event&)> observer) = 0;
+};
+
+// What the icon in the status area reports of the mouse.
+class StatusItemHandler {
+ public:
+  virtual ~StatusItemHandler() = default;
+  // A press of the main button, with the modifier flags held.
+  virtual void mouseDown(std::uint64_t modifierFlags) = 0;
+  // Its release, inside the icon or not.
+  virtual void mouseUp(bool inside) = 0;
+  virtual void rightMouseDown() = 0;
+  virtual void menuWillOpen() = 0;
+  virtual void menuDidClose() = 0;
+};
+
+// The icon in the desktop's status area.
+class StatusBar {
+ public:
+  virtual ~StatusBar() = default;
+  // Shows the icon as soon as the desktop has a status area, and keeps
+  // trying until it has one.
+  virtual void show(StatusItemHandler& handler, ImagePtr image, const std::string& toolTip) = 0;
+  virtual void setImage(ImagePtr image) = 0;
+  // Opens the menu under the icon. An item chosen from it acts once the
+  // menu has closed and let go of the mouse and keyboard.
+  virtual void popUpMenu(const MenuPtr& menu) = 0;
+};
+
+// One system-wide key combination. Modifiers are masks of 256 (Command),
+// 512 (Shift), 2048 (Option) and 4096 (Control), added up.
+class HotKeys {
+ public:
+  virtual ~HotKeys() = default;
+  // The key is the character as typed, so that it follows the keyboard
+  // layout; the virtual key code names it where the character cannot.
+  // Answers false when the combination cannot be had.
+  virtual bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
+                              std::function<void()> pressed) = 0;
+  virtual void unregisterHotKey() = 0;
 };
 
 class Log {

@@ -36,6 +36,7 @@ class DelegateTest : public ::testing::Test {
       platform.forgetController();
     }
     delegate = std::make_unique<AppDelegate>(platform);
+    delegate->awakeFromNib();
     delegate->applicationDidFinishLaunching();
   }
 

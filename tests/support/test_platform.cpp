@@ -68,6 +68,8 @@ void TestPlatform::forgetController() {
   eventsService.observers.clear();
   scriptingService.handler = nullptr;
   scriptsService = TestScripts{};
+  statusBarService = TestStatusBar{};
+  hotKeysService = TestHotKeys{};
   for (const auto& w : windows) w->orderOut();
   windows.clear();
 }

@@ -128,6 +128,8 @@ class TestImages : public Images {
 class TestWorkspace : public Workspace {
  public:
   std::map<std::string, std::string> files;
+  std::vector<std::string> opened;
+  void openURL(const std::string& url) override { opened.push_back(url); }
   std::optional<std::string> contentsOfURL(const std::string& url) const override {
     const auto it = files.find(url);
     return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -185,6 +187,59 @@ class TestEvents : public Events {
   void observeEvents(std::function<void(const Event&)> observer) override { observers.push_back(std::move(observer)); }
 };
 
+class TestStatusBar : public StatusBar {
+ public:
+  StatusItemHandler* handler = nullptr;
+  ImagePtr image;
+  std::string toolTip;
+  MenuPtr openMenu;
+  void show(StatusItemHandler& h, ImagePtr i, const std::string& tip) override {
+    handler = &h;
+    image = std::move(i);
+    toolTip = tip;
+  }
+  void setImage(ImagePtr i) override { image = std::move(i); }
+  void popUpMenu(const MenuPtr& menu) override {
+    openMenu = menu;
+    handler->menuWillOpen();
+  }
+  // The user picks an item, or dismisses the menu with none.
+  void choose(MenuItem* item) {
+    openMenu.reset();
+    handler->menuDidClose();
+    if (item) item->perform();
+  }
+};
+
+class TestHotKeys : public HotKeys {
+ public:
+  struct Registration {
+    std::uint16_t keyCode;
+    std::string character;
+    std::uint32_t modifiers;
+    bool operator==(const Registration&) const = default;
+  };
+  std::optional<Registration> current;
+  std::vector<Registration> history;
+  std::function<void()> pressed;
+  bool refuse = false;
+  bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
+                      std::function<void()> handler) override {
+    history.push_back({keyCode, character, modifiers});
+    if (refuse) return false;
+    current = history.back();
+    pressed = std::move(handler);
+    return true;
+  }
+  void unregisterHotKey() override {
+    current.reset();
+    pressed = nullptr;
+  }
+  void press() {
+    if (pressed) pressed();
+  }
+};
+
 class TestLog : public Log {
  public:
   std::vector<std::string> lines;
@@ -212,6 +267,9 @@ class TestPlatform : public Platform {
   TestLog logService;
   TestDialogs dialogsService;
   TestEvents eventsService;
+  TestStatusBar statusBarService;
+  TestHotKeys hotKeysService;
+  bool terminated = false;
   std::vector<WindowPtr> windows;
 
   RunLoop& runLoop() override { return loop; }
@@ -234,6 +292,9 @@ class TestPlatform : public Platform {
   Log& log() override { return logService; }
   Dialogs& dialogs() override { return dialogsService; }
   Events& events() override { return eventsService; }
+  StatusBar& statusBar() override { return statusBarService; }
+  HotKeys& hotKeys() override { return hotKeysService; }
+  void terminate() override { terminated = true; }
 
   // A key press as the backend delivers it: first to every observer of
   // events, then to the key window.

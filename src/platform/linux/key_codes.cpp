@@ -88,4 +88,10 @@ std::optional<std::uint16_t> virtualKeyCode(std::uint32_t xKeycode) {
   return code;
 }
 
+std::optional<std::uint8_t> xKeycodeFor(std::uint16_t code) {
+  for (std::size_t evdev = 0; evdev < kByEvdev.size(); ++evdev)
+    if (kByEvdev[evdev] == code) return static_cast<std::uint8_t>(evdev + kEvdevOffset);
+  return std::nullopt;
+}
+
 }  // namespace sg

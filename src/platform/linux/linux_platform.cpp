@@ -5,6 +5,8 @@
 #include "platform/linux/linux_brightness.h"
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_events.h"
+#include "platform/linux/linux_hot_keys.h"
+#include "platform/linux/linux_status_bar.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
 #include "platform/linux/linux_log.h"
@@ -55,7 +57,9 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       paths_(std::make_unique<LinuxPaths>()),
       locale_(std::make_unique<LinuxLocale>()),
       dialogs_(std::make_unique<LinuxDialogs>()),
-      events_(std::make_unique<LinuxEvents>()) {}
+      events_(std::make_unique<LinuxEvents>()),
+      statusBar_(std::make_unique<LinuxStatusBar>()),
+      hotKeys_(std::make_unique<LinuxHotKeys>(*log_)) {}
 
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -82,5 +86,8 @@ Locale& LinuxPlatform::locale() { return *locale_; }
 Log& LinuxPlatform::log() { return *log_; }
 Dialogs& LinuxPlatform::dialogs() { return *dialogs_; }
 Events& LinuxPlatform::events() { return *events_; }
+StatusBar& LinuxPlatform::statusBar() { return *statusBar_; }
+HotKeys& LinuxPlatform::hotKeys() { return *hotKeys_; }
+void LinuxPlatform::terminate() { QMetaObject::invokeMethod(application_.get(), &QCoreApplication::quit, Qt::QueuedConnection); }
 
 }  // namespace sg

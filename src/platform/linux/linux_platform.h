@@ -11,6 +11,8 @@ namespace sg {
 class LinuxBrightness;
 class LinuxDialogs;
 class LinuxEvents;
+class LinuxHotKeys;
+class LinuxStatusBar;
 class LinuxImages;
 class LinuxLocale;
 class LinuxLog;
@@ -54,6 +56,9 @@ class LinuxPlatform : public Platform {
   Log& log() override;
   Dialogs& dialogs() override;
   Events& events() override;
+  StatusBar& statusBar() override;
+  HotKeys& hotKeys() override;
+  void terminate() override;
 
  private:
   // The application comes first and goes last: every service needs it.
@@ -76,6 +81,8 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxLocale> locale_;
   std::unique_ptr<LinuxDialogs> dialogs_;
   std::unique_ptr<LinuxEvents> events_;
+  std::unique_ptr<LinuxStatusBar> statusBar_;
+  std::unique_ptr<LinuxHotKeys> hotKeys_;
 };
 
 }  // namespace sg

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_workspace.h"
 
+#include <QDesktopServices>
+
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +24,10 @@ std::optional<std::string> LinuxWorkspace::contentsOfURL(const std::string& url)
   const QString path = parsed.path(QUrl::FullyDecoded);
   if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(u'\0'))) return std::nullopt;
   return files::read(path.toStdString(), kMaxContents);
+}
+
+void LinuxWorkspace::openURL(const std::string& url) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 }  // namespace sg

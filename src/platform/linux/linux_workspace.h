@@ -9,6 +9,7 @@ class LinuxWorkspace : public Workspace {
   // Local files only ("file://" URLs or absolute paths): a lock screen
   // fetches nothing from the network.
   std::optional<std::string> contentsOfURL(const std::string& url) const override;
+  void openURL(const std::string& url) override;
 };
 
 }  // namespace sg

@@ -1,0 +1,46 @@
+#include "app/statusitem/view_for_status.h"
+
+#include "app/app_delegate.h"
+
+namespace sg {
+
+namespace {
+constexpr std::uint64_t kMenuModifiers = modifier::control | modifier::command;
+}  // namespace
+
+void ViewForStatus::drawRect() {
+  delegate_.platform().statusBar().setImage(delegate_.imageNamed(isHighlighted_ ? "lockmenubarwhite" : "lockmenubar"));
+}
+
+void ViewForStatus::mouseDown(std::uint64_t modifierFlags) {
+  if (modifierFlags & kMenuModifiers)
+    popUpMenu();
+  else
+    isHighlighted_ = true;
+  drawRect();
+}
+
+void ViewForStatus::mouseUp(bool inside) {
+  isHighlighted_ = false;
+  if (inside) delegate_.lock();
+  drawRect();
+}
+
+void ViewForStatus::rightMouseDown() {
+  popUpMenu();
+  drawRect();
+}
+
+void ViewForStatus::menuWillOpen() {
+  isHighlighted_ = true;
+  drawRect();
+}
+
+void ViewForStatus::menuDidClose() {
+  isHighlighted_ = false;
+  drawRect();
+}
+
+void ViewForStatus::popUpMenu() { delegate_.platform().statusBar().popUpMenu(delegate_.outlets().statusMenu); }
+
+}  // namespace sg

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/services.h"
+
+namespace sg {
+
+// One key combination grabbed on the root window, so that it reaches us
+// whichever window has the focus.
+class LinuxHotKeys : public HotKeys, public QAbstractNativeEventFilter {
+ public:
+  explicit LinuxHotKeys(Log& log);
+  ~LinuxHotKeys() override;
+
+  bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
+                      std::function<void()> pressed) override;
+  void unregisterHotKey() override;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  struct Grab {
+    std::uint8_t keycode;
+    std::uint16_t modifiers;
+  };
+
+  Log& log_;
+  std::optional<Grab> grab_;
+  std::function<void()> pressed_;
+};
+
+}  // namespace sg

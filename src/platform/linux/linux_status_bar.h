@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+
+class QMenu;
+
+namespace sg {
+
+// The icon in the desktop's tray. Qt only offers activations, so a press
+// is an activation and its release is watched for on the icon's widget.
+class LinuxStatusBar : public QObject, public StatusBar {
+ public:
+  LinuxStatusBar();
+  ~LinuxStatusBar() override;
+
+  void show(StatusItemHandler& handler, ImagePtr image, const std::string& toolTip) override;
+  void setImage(ImagePtr image) override;
+  void popUpMenu(const MenuPtr& menu) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createIconWhenTrayExists();
+  void activated(QSystemTrayIcon::ActivationReason reason);
+  QMenu* buildMenu(const Menu& menu, QWidget* parent);
+
+  StatusItemHandler* handler_ = nullptr;
+  ImagePtr image_;
+  std::string toolTip_;
+  std::unique_ptr<QSystemTrayIcon> icon_;
+  QTimer trayWait_;
+  bool awaitingRelease_ = false;
+  bool menuOpen_ = false;
+};
+
+}  // namespace sg

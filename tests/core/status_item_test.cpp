@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "preferences/hot_key.h"
+#include "support/delegate_fixture.h"
+
+namespace sg::test {
+namespace {
+
+class StatusItemTest : public DelegateTest {
+ protected:
+  TestStatusBar& bar() { return platform.statusBarService; }
+  std::string shownImage() { return bar().image ? bar().image->name() : ""; }
+  MenuItemPtr submenuItem(std::size_t i) { return delegate->outlets().lockoutItem->submenu()->items().at(i); }
+};
+
+TEST_F(StatusItemTest, IconAndToolTip) {
+  startWith({});
+  EXPECT_EQ(shownImage(), "lockmenubar");
+  EXPECT_EQ(bar().toolTip, "Right click to open the menu.");
+}
+
+TEST_F(StatusItemTest, ClickLocksOnReleaseInsideOnly) {
+  startWith({});
+  bar().handler->mouseDown(0);
+  EXPECT_EQ(shownImage(), "lockmenubarwhite");
+  EXPECT_FALSE(delegate->isLockActive());
+  bar().handler->mouseUp(false);
+  EXPECT_EQ(shownImage(), "lockmenubar");
+  EXPECT_FALSE(delegate->isLockActive());
+
+  bar().handler->mouseDown(0);
+  bar().handler->mouseUp(true);
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_EQ(shownImage(), "lockmenubar");
+}
+
+TEST_F(StatusItemTest, MenuInsteadOfLock) {
+  for (const std::uint64_t flags : {modifier::control, modifier::command, std::uint64_t{0}}) {
+    startWith({});
+    if (flags)
+      bar().handler->mouseDown(flags);
+    else
+      bar().handler->rightMouseDown();
+    ASSERT_TRUE(bar().openMenu) << flags;
+    EXPECT_EQ(shownImage(), "lockmenubarwhite");
+    bar().choose(nullptr);
+    EXPECT_EQ(shownImage(), "lockmenubar");
+    EXPECT_FALSE(delegate->isLockActive());
+  }
+}
+
+TEST_F(StatusItemTest, MenuItems) {
+  startWith({});
+  const auto& items = delegate->outlets().statusMenu->items();
+  const auto find = [&](const std::string& title) {
+    for (const auto& item : items)
+      if (item->title() == title) return item.get();
+    return static_cast<MenuItem*>(nullptr);
+  };
+  bar().handler->rightMouseDown();
+  bar().choose(find("Stillgate Users' Page"));
+  EXPECT_EQ(platform.workspaceService.opened, std::vector<std::string>{"http://stillgate.org/Users"});
+  bar().handler->rightMouseDown();
+  bar().choose(find("Help"));
+  EXPECT_TRUE(delegate->outlets().help->isVisible());
+  bar().handler->rightMouseDown();
+  bar().choose(find("About Stillgate"));
+  EXPECT_TRUE(delegate->outlets().about->isVisible());
+  bar().handler->rightMouseDown();
+  bar().choose(find("Lock Screen"));
+  EXPECT_TRUE(delegate->isLockActive());
+  bar().handler->rightMouseDown();
+  bar().choose(find("Quit Stillgate"));
+  EXPECT_TRUE(platform.terminated);
+}
+
+TEST_F(StatusItemTest, DelayedLockSubmenu) {
+  startWith({});
+  const auto& items = delegate->outlets().lockoutItem->submenu()->items();
+  ASSERT_EQ(items.size(), 12u);
+  EXPECT_EQ(items[0]->title(), "5 minutes");
+  EXPECT_EQ(items[3]->title(), "20 minutes");
+  EXPECT_EQ(items[11]->title(), "60 minutes");
+
+  // Fifteen minutes, then cancelled before it fires.
+  submenuItem(2)->perform();
+  EXPECT_TRUE(submenuItem(2)->state());
+  platform.loop.advance(600);
+  submenuItem(2)->perform();
+  EXPECT_FALSE(submenuItem(2)->state());
+  platform.loop.advance(3600);
+  EXPECT_FALSE(delegate->isLockActive());
+
+  // Fifteen, then thirty instead: the mark moves and the delay starts anew.
+  submenuItem(2)->perform();
+  platform.loop.advance(100);
+  submenuItem(5)->perform();
+  EXPECT_FALSE(submenuItem(2)->state());
+  EXPECT_TRUE(submenuItem(5)->state());
+  platform.loop.advance(1799);
+  EXPECT_FALSE(delegate->isLockActive());
+  platform.loop.advance(1);
+  EXPECT_TRUE(delegate->isLockActive());
+  // The mark stays after the lock; choosing the entry again only clears it.
+  EXPECT_TRUE(submenuItem(5)->state());
+  submenuItem(5)->perform();
+  EXPECT_FALSE(submenuItem(5)->state());
+  EXPECT_TRUE(platform.loop.validTimers().size() < 10);
+}
+
+TEST(HotKeyCodes, LettersAndDigits) {
+  const std::string characters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const int codes[] = {0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46, 45, 31, 35, 12, 15,
+                       1,  17, 32, 9,  13, 7,  16, 6,  29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    EXPECT_EQ(HotKey::keyCodeFor(characters[i]), codes[i]) << characters[i];
+    EXPECT_EQ(HotKey::keyCodeFor(char(std::toupper(characters[i]))), codes[i]);
+  }
+  EXPECT_FALSE(HotKey::keyCodeFor('-'));
+}
+
+class HotKeyTest : public DelegateTest {
+ protected:
+  TestHotKeys& keys() { return platform.hotKeysService; }
+};
+
+TEST_F(HotKeyTest, FirstRunRegistersCommandOptionLAndLocks) {
+  start();
+  ASSERT_TRUE(keys().current);
+  EXPECT_EQ(*keys().current, (TestHotKeys::Registration{37, "L", 2304}));
+  keys().press();
+  EXPECT_TRUE(delegate->isLockActive());
+  // Again while locked: ignored.
+  keys().press();
+  EXPECT_TRUE(delegate->isLockActive());
+}
+
+TEST_F(HotKeyTest, PlainLWithoutStoredModifiers) {
+  storeSequence();
+  start();
+  EXPECT_EQ(*keys().current, (TestHotKeys::Registration{37, "L", 0}));
+}
+
+TEST_F(HotKeyTest, ShortcutOffRegistersNothing) {
+  startWith({{"useShortcut", false}});
+  EXPECT_FALSE(keys().current);
+  delegate->reinstallHotKey();
+  EXPECT_FALSE(keys().current);
+}
+
+TEST_F(HotKeyTest, ChangingTheCharacter) {
+  startWith({{"useShortcut", true}, {"shortcutModifier1", 256}});
+  struct Case {
+    std::string typed;
+    std::string stored;
+    int code;
+  };
+  for (const Case& c : {Case{"K", "K", 40}, Case{"ab", "a", 0}, Case{"-", "-", 0}, Case{"", "-", 0}}) {
+    delegate->shortcutText(c.typed);
+    EXPECT_EQ(delegate->settings().shortcutString, c.stored) << c.typed;
+    EXPECT_EQ(delegate->settings().shortcutKey, c.code) << c.typed;
+    EXPECT_EQ(keys().current->keyCode, c.code);
+    EXPECT_EQ(properties().at("shortcutString"), PlistValue(c.stored));
+    EXPECT_EQ(properties().at("shortcutKey"), PlistValue(c.code));
+  }
+}
+
+TEST_F(HotKeyTest, ModifierPopUps) {
+  startWith({{"useShortcut", true}});
+  delegate->firstShortcutModifier(0);
+  delegate->secondShortcutModifier(1);
+  delegate->thirdShortcutModifier(4);
+  EXPECT_EQ(keys().current->modifiers, 768u);
+  EXPECT_EQ(properties().at("shortcutModifier1"), PlistValue(0));
+  // Unmapped tags leave the modifier as it was, but register and write again.
+  const auto writes = keys().history.size();
+  delegate->thirdShortcutModifier(0);
+  delegate->secondShortcutModifier(9);
+  EXPECT_EQ(keys().current->modifiers, 768u);
+  EXPECT_EQ(keys().history.size(), writes + 2);
+  EXPECT_EQ(properties().at("shortcutModifier3"), PlistValue(512));
+  delegate->firstShortcutModifier(3);
+  delegate->secondShortcutModifier(2);
+  EXPECT_EQ(keys().current->modifiers, 4096u + 2048u + 512u);
+}
+
+TEST_F(HotKeyTest, TurningOffAndOnRegistersTheNewCharacter) {
+  startWith({{"useShortcut", true}});
+  delegate->toggleKeyboardShortcut();
+  EXPECT_FALSE(keys().current);
+  EXPECT_EQ(properties().at("useShortcut"), PlistValue(false));
+  delegate->shortcutText("q");
+  EXPECT_FALSE(keys().current);
+  delegate->toggleKeyboardShortcut();
+  EXPECT_EQ(keys().current->keyCode, 12);
+  EXPECT_EQ(properties().at("useShortcut"), PlistValue(true));
+}
+
+TEST_F(HotKeyTest, RefusedCombinationKeepsTheSetting) {
+  keys().refuse = true;
+  startWith({{"useShortcut", true}});
+  EXPECT_FALSE(keys().current);
+  delegate->shortcutText("m");
+  EXPECT_EQ(properties().at("shortcutString"), PlistValue("m"));
+  EXPECT_TRUE(delegate->settings().useShortcut);
+}
+
+}  // namespace
+}  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(HotKeyTest, ShortcutWhileLockedIsNoKeyOfTheSequence) {
+  storeSequence({"l"});
+  startWith({{"useShortcut", true}, {"shortcutModifier1", 256}, {"shortcutModifier2", 2048}});
+  storeSequence({"l"});
+  start();
+  keys().press();
+  platform.loop.advance(0.4);
+  platform.press(37, u"l", modifier::command | modifier::option);
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_EQ(delegate->sequence().passwordMatches(), std::vector<int>{0});
+  platform.press(37, u"l");
+  EXPECT_TRUE(delegate->getUnlocking());
+}
+
+}  // namespace
+}  // namespace sg::test
