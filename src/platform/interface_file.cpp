@@ -19,28 +19,22 @@ std::shared_ptr<TextField> makeTimeLabel() {
   return time;
 }
 
-std::shared_ptr<TextField> makePasswordField() {
+std::shared_ptr<TextField> makeSecureField(Rect frame, double fontSize = 13) {
   auto field = std::make_shared<TextField>();
-  field->setFrame(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26));
-  field->setFont({"Lucida Grande", 15});
+  field->setFrame(frame);
+  field->setFont({"Lucida Grande", fontSize});
   field->setEditable(true);
   field->setSecure(true);
   field->setBezeled(true);
   field->setTextColor(Color::black());
   field->setBackgroundColor(Color::white());
-  field->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin |
-                             flexibleTopMargin);
   return field;
 }
 
-std::shared_ptr<TextField> makeSecureField(Rect frame) {
-  auto field = std::make_shared<TextField>();
-  field->setFrame(frame);
-  field->setFont({"Lucida Grande", 13});
-  field->setEditable(true);
-  field->setSecure(true);
-  field->setBezeled(true);
-  field->setBackgroundColor(Color::white());
+std::shared_ptr<TextField> makePasswordField() {
+  auto field = makeSecureField(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26), 15);
+  field->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin |
+                             flexibleTopMargin);
   return field;
 }
 
@@ -52,16 +46,21 @@ std::shared_ptr<TextField> makeLabel(Rect frame, const std::string& text, double
   return label;
 }
 
-void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
-  constexpr Size size{380, 210};
+// A titled window in the middle of the main screen.
+WindowPtr makeDialog(Platform& platform, const std::string& title, Size size) {
   const auto screens = platform.screens().screens();
   const Rect main = screens.empty() ? Rect{{0, 0}, kDesignSize} : screens.front();
   auto window = platform.createWindow(makeRect(main.origin.x + (main.size.width - size.width) / 2,
                                                main.origin.y + (main.size.height - size.height) / 2, size.width,
                                                size.height),
-                                       WindowStyle::titled);
-  window->setTitle("Welcome to Stillgate");
+                                      WindowStyle::titled);
+  window->setTitle(title);
   window->setBackgroundColor({0.93, 0.93, 0.93, 1});
+  return window;
+}
+
+void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
+  auto window = makeDialog(platform, "Welcome to Stillgate", {380, 210});
   const auto& content = window->contentView();
   content->addSubview(makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
   content->addSubview(makeLabel(makeRect(20, 118, 110, 22), "Password", 13));
@@ -85,14 +84,7 @@ void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& ac
 
 WindowPtr makeTextWindow(Platform& platform, const std::string& title, Size size,
                          const std::vector<std::pair<std::string, double>>& lines) {
-  const auto screens = platform.screens().screens();
-  const Rect main = screens.empty() ? Rect{{0, 0}, kDesignSize} : screens.front();
-  auto window = platform.createWindow(makeRect(main.origin.x + (main.size.width - size.width) / 2,
-                                               main.origin.y + (main.size.height - size.height) / 2, size.width,
-                                               size.height),
-                                      WindowStyle::titled);
-  window->setTitle(title);
-  window->setBackgroundColor({0.93, 0.93, 0.93, 1});
+  auto window = makeDialog(platform, title, size);
   double y = size.height - 20;
   for (const auto& [text, fontSize] : lines) {
     y -= fontSize + 10;
