@@ -8,6 +8,7 @@
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
 #include "display/display_power.h"
+#include "display/sleep_observer.h"
 #include "input/delayed_lock.h"
 #include "input/key_listener.h"
 #include "input/password_setup.h"
@@ -52,7 +53,8 @@ AppDelegate::AppDelegate(Platform& platform)
       viewForStatus_(std::make_unique<ViewForStatus>(*this)),
       statusMenuActions_(std::make_unique<StatusMenuActions>(*this)),
       delayedLock_(std::make_unique<DelayedLock>(*this)),
-      hotKey_(std::make_unique<HotKey>(*this)) {
+      hotKey_(std::make_unique<HotKey>(*this)),
+      sleepObserver_(std::make_unique<SleepObserver>(*this)) {
   elements_.window->setKeyHandler(windowController_.get());
 }
 
@@ -136,5 +138,7 @@ void AppDelegate::turnOffDisplay() { displayPower_->turnOffDisplay(); }
 void AppDelegate::wakeDisplay() { displayPower_->wakeDisplay(); }
 void AppDelegate::simulateClick() { displayPower_->simulateClick(); }
 void AppDelegate::dimApplescript() { dimming_->dimApplescript(); }
+void AppDelegate::sleep() { sleepObserver_->sleep(); }
+void AppDelegate::wakeClick() { sleepObserver_->wakeClick(); }
 
 }  // namespace sg

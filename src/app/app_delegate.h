@@ -39,6 +39,7 @@ class ViewForStatus;
 class StatusMenuActions;
 class DelayedLock;
 class HotKey;
+class SleepObserver;
 
 // The controller every entry point reaches. It holds the shared state and
 // hands each operation to the component that carries it out.
@@ -134,6 +135,8 @@ class AppDelegate : public InterfaceActions {
   void wakeDisplay();
   void simulateClick();
   void dimApplescript();
+  void sleep();
+  void wakeClick();
   void setBrightness(float value) { brightness_ = value; }
   float getLockBrightness() const { return settings_.lockBrightness; }
   float savedBrightness() const { return brightness_; }
@@ -192,6 +195,7 @@ class AppDelegate : public InterfaceActions {
   std::unique_ptr<StatusMenuActions> statusMenuActions_;
   std::unique_ptr<DelayedLock> delayedLock_;
   std::unique_ptr<HotKey> hotKey_;
+  std::unique_ptr<SleepObserver> sleepObserver_;
 };
 
 }  // namespace sg

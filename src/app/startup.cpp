@@ -53,6 +53,7 @@ void Startup::applicationDidFinishLaunching() {
   applyTextColors();
   e.batteryIndicator->setImageScaling(ImageScaling::proportionallyUpOrDown);
   readUnlockSequence();
+  observeSleepAndWake();
   d.platform().screens().observeChanges([&d] { d.applicationDidChangeScreenParameters(); });
   d.state().lockActive = false;
   d.installHotKey();
@@ -71,6 +72,15 @@ void Startup::observeScreenLock() {
   auto& d = delegate_;
   d.platform().notifications().observeScreenIsLocked([&d] { d.screenLocked(); });
   d.platform().events().observeEvents([&d](const Event& event) { d.sendEvent(event); });
+}
+
+void Startup::observeSleepAndWake() {
+  auto& d = delegate_;
+  auto& notifications = d.platform().notifications();
+  notifications.observeWillSleep([&d] { d.sleep(); });
+  notifications.observeDidWake([&d] { d.wakeClick(); });
+  // The login manager asks every session to lock, for one.
+  notifications.observeLockRequested([&d] { d.lock(); });
 }
 
 void Startup::buildLockWindowBase() {

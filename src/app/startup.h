@@ -22,6 +22,7 @@ class Startup {
   void armScheduledLock(const PlistDictionary& file);
   void applyTextColors();
   void readUnlockSequence();
+  void observeSleepAndWake();
 
   AppDelegate& delegate_;
 };

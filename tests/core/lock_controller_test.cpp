@@ -241,3 +241,30 @@ TEST_F(LockControllerTest, AnotherLockerEngagingTakesTheScreenDown) {
 
 }  // namespace
 }  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(LockControllerTest, SleepLocksOnlyWhenAskedAndWakingClicksTheLockWindow) {
+  auto& notices = platform.notificationsService;
+  startWith({});
+  TestNotifications::post(notices.willSleep);
+  EXPECT_FALSE(delegate->isLockActive());
+  TestNotifications::post(notices.didWake);
+  EXPECT_TRUE(platform.input.clicks.empty());
+
+  startWith({{"lockOnWake", true}});
+  TestNotifications::post(notices.willSleep);
+  EXPECT_TRUE(delegate->isLockActive());
+  TestNotifications::post(notices.didWake);
+  EXPECT_EQ(platform.input.clicks, (std::vector<Point>{Point{0, 0}}));
+}
+
+TEST_F(LockControllerTest, LoginManagersLockRequestLocks) {
+  startWith({});
+  TestNotifications::post(platform.notificationsService.lockRequested);
+  EXPECT_TRUE(delegate->isLockActive());
+}
+
+}  // namespace
+}  // namespace sg::test

@@ -2,7 +2,8 @@
 
 A Session owns its own X server, session bus, system bus with a UPower mock
 (no battery, so the first-run settings are the same on every machine) and
-fresh home and XDG folders. Everything it starts is stopped when it closes,
+fresh home and XDG folders; on request also an accessibility bus, through
+which the texts of the program's message boxes can be read. Everything it starts is stopped when it closes,
 also when a test fails, so sessions can run in parallel.
 """
 
@@ -26,6 +27,10 @@ GRAB_PROBE = os.environ["GRAB_PROBE"]
 BUS_NAME = "org.stillgate.Stillgate"
 OBJECT_PATH = "/org/stillgate/Stillgate"
 INTERFACE = "org.stillgate.Stillgate"
+
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+ROLE_ALERT = 2
+ROLE_LABEL = 29
 
 # Only guards against a hang; nothing is measured against it.
 HANG_GUARD = 30.0
@@ -91,6 +96,18 @@ def wait_for(condition, what, timeout=HANG_GUARD, interval=0.02):
         time.sleep(interval)
 
 
+def geometry(info):
+    """(x, y, width, height) from what `xwininfo -int` tells of a window."""
+
+    def field(label):
+        return int(re.search(label + r":\s+(-?\d+)", info).group(1))
+
+    return (
+        field("Absolute upper-left X"), field("Absolute upper-left Y"),
+        field("Width"), field("Height"),
+    )
+
+
 def read_line(stream, what):
     """One line from a child's pipe, bounded by the hang guard."""
     ready, _, _ = select.select([stream], [], [], HANG_GUARD)
@@ -110,9 +127,11 @@ def stop_process(process):
 
 
 class Session:
-    def __init__(self, screen="1280x800x24", xrandr=()):
+    def __init__(self, screen="1280x800x24", xrandr=(), accessibility=False):
         self._screen = screen
         self._xrandr = xrandr
+        self._accessibility = accessibility
+        self._accessibility_bus = None
         self._cleanup = contextlib.ExitStack()
         self.program = None
         self.root = tempfile.mkdtemp(prefix="stillgate-e2e-")
@@ -175,6 +194,13 @@ class Session:
         wait_for(lambda: system_bus.name_has_owner("org.freedesktop.UPower"), "the UPower mock")
         for arguments in self._xrandr:
             self.run(["xrandr", *arguments])
+        if self._accessibility:
+            # Started enabled, so that Qt exposes its widgets from the start.
+            self._spawn(
+                ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
+                "at-spi.log",
+            )
+            wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), "the accessibility bus")
 
     def _spawn(self, argv, log_name, **options):
         with open(os.path.join(self.root, log_name), "ab") as log:
@@ -277,6 +303,21 @@ class Session:
         except (FileNotFoundError, plistlib.InvalidFileException, ValueError):
             return None
 
+    def write_settings(self, settings):
+        os.makedirs(self.config_dir, 0o700, exist_ok=True)
+        with open(self.settings_path, "wb") as file:
+            plistlib.dump(settings, file)
+
+    @property
+    def password_path(self):
+        return os.path.join(self.config_dir, "settings.plist")
+
+    def write_password(self, keys):
+        """Stores the unlock sequence, one string per key."""
+        os.makedirs(self.config_dir, 0o700, exist_ok=True)
+        with open(self.password_path, "wb") as file:
+            plistlib.dump(list(keys), file)
+
     def wait_for_settings(self, expected):
         wait_for(
             lambda: typed(self.settings() or {}) == typed(expected),
@@ -304,7 +345,33 @@ class Session:
             holder.wait(HANG_GUARD)
             holder.stdout.close()
 
-    # ---- windows and monitors ----
+    # ---- keys, clicks, windows and monitors ----
+
+    def xdotool(self, *arguments):
+        return self.run(["xdotool", *arguments]).stdout
+
+    def find_windows(self, name):
+        """Ids of the mapped windows whose whole name is `name`."""
+        pattern = "^" + re.escape(name) + "$"
+        found = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
+        return [int(window) for window in found.stdout.split()]
+
+    def window_info(self, window):
+        return self.run(["xwininfo", "-id", str(window), "-int"]).stdout
+
+    def window_geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        return geometry(self.window_info(window))
+
+    def screenshot(self):
+        """(width, height, pixels) of the whole screen, pixels as RGB bytes row by row."""
+        data = subprocess.run(
+            ["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=HANG_GUARD, check=True,
+        ).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        return int(header.group(1)), int(header.group(2)), data[header.end():]
+
 
     def monitors(self):
         """(x, y, width, height) of every monitor the X server reports."""
@@ -326,14 +393,7 @@ class Session:
             info = self.run(["xwininfo", "-id", window, "-int"], check=False).stdout
             if "Map State: IsViewable" not in info:
                 continue  # unmapped, or destroyed in the meantime
-
-            def field(label):
-                return int(re.search(label + r":\s+(-?\d+)", info).group(1))
-
-            found[int(window)] = (
-                field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"),
-            )
+            found[int(window)] = geometry(info)
         return found
 
     def covering_windows(self):
@@ -351,6 +411,14 @@ class Session:
             covering.update(over)
         return covering
 
+    def unlocked(self):
+        """True once no monitor is covered and neither keyboard nor pointer is held."""
+        return (
+            self.covering_windows() is None
+            and self.grab_state("keyboard") == "free"
+            and self.grab_state("pointer") == "free"
+        )
+
     def lock(self):
         """Locks over D-Bus; answers the windows that cover the monitors once
         every monitor is covered and the keyboard is held."""
@@ -362,3 +430,33 @@ class Session:
         )
         wait_for(lambda: self.grab_state("keyboard") == "held", "the keyboard grab")
         return covering
+
+    # ---- message boxes ----
+
+    def dialog_texts(self):
+        """The texts of the program's open message boxes, read over the
+        accessibility bus (the Session must be made with accessibility)."""
+        if self._accessibility_bus is None:
+            address = self.session_bus.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+                dbus_interface="org.a11y.Bus"
+            )
+            self._accessibility_bus = self.connect(str(address))
+        bus = self._accessibility_bus
+        texts = []
+
+        def walk(name, path, in_alert):
+            node = bus.get_object(name, path, introspect=False)
+            try:
+                role = int(node.GetRole(dbus_interface=ACCESSIBLE))
+                if in_alert and role == ROLE_LABEL:
+                    text = str(node.Get(ACCESSIBLE, "Name", dbus_interface=dbus.PROPERTIES_IFACE))
+                    if text:
+                        texts.append(text)
+                children = node.GetChildren(dbus_interface=ACCESSIBLE)
+            except dbus.DBusException:
+                return  # closed in the meantime
+            for child_name, child_path in children:
+                walk(child_name, child_path, in_alert or role == ROLE_ALERT)
+
+        walk("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", False)
+        return texts

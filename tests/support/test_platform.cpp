@@ -64,7 +64,7 @@ void TestPlatform::press(std::uint16_t keyCode, const std::u16string& characters
 void TestPlatform::forgetController() {
   loop = VirtualRunLoop{};
   screensService.observers.clear();
-  notificationsService.screenIsLocked.clear();
+  notificationsService = TestNotifications{};
   eventsService.observers.clear();
   scriptingService.handler = nullptr;
   scriptsService = TestScripts{};

@@ -67,12 +67,19 @@ class TestSyntheticInput : public SyntheticInput {
 class TestNotifications : public SystemNotifications {
  public:
   std::vector<std::function<void()>> screenIsLocked;
+  std::vector<std::function<void()>> lockRequested;
+  std::vector<std::function<void()>> willSleep;
+  std::vector<std::function<void()>> didWake;
   void observeScreenIsLocked(std::function<void()> observer) override {
     screenIsLocked.push_back(std::move(observer));
   }
-  void postScreenIsLocked() {
-    for (const auto& o : screenIsLocked) o();
+  void observeLockRequested(std::function<void()> observer) override { lockRequested.push_back(std::move(observer)); }
+  void observeWillSleep(std::function<void()> observer) override { willSleep.push_back(std::move(observer)); }
+  void observeDidWake(std::function<void()> observer) override { didWake.push_back(std::move(observer)); }
+  static void post(const std::vector<std::function<void()>>& observers) {
+    for (const auto& o : observers) o();
   }
+  void postScreenIsLocked() { post(screenIsLocked); }
 };
 
 // Scripts do not run; a test decides when and how each one ends.

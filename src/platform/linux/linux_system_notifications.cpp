@@ -52,14 +52,35 @@ void LinuxSystemNotifications::observeScreenIsLocked(std::function<void()> obser
   if (!watches_.empty()) return;
   for (const char* name : {"org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver"}) {
     watches_.push_back(
-        std::make_unique<ScreenSaverWatch>(QString::fromLatin1(name), [this] { screenIsLocked(); }));
+        std::make_unique<ScreenSaverWatch>(QString::fromLatin1(name), [this] { notify(observers_); }));
   }
 }
 
-void LinuxSystemNotifications::screenIsLocked() {
+void LinuxSystemNotifications::observeLockRequested(std::function<void()> observer) {
+  lockRequested_.push_back(std::move(observer));
+  watchLogin();
+}
+
+void LinuxSystemNotifications::observeWillSleep(std::function<void()> observer) {
+  willSleep_.push_back(std::move(observer));
+  watchLogin();
+}
+
+void LinuxSystemNotifications::observeDidWake(std::function<void()> observer) {
+  didWake_.push_back(std::move(observer));
+  watchLogin();
+}
+
+void LinuxSystemNotifications::watchLogin() {
+  if (login_) return;
+  login_ = std::make_unique<LogindSession>([this] { notify(lockRequested_); }, [this] { notify(willSleep_); },
+                                           [this] { notify(didWake_); });
+}
+
+void LinuxSystemNotifications::notify(const Observers& observers) {
   // A copy: an observer may add another.
-  const auto observers = observers_;
-  for (const auto& observer : observers) observer();
+  const auto copy = observers;
+  for (const auto& observer : copy) observer();
 }
 
 }  // namespace sg

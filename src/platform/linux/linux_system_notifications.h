@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/linux/logind_session.h"
 #include "platform/services.h"
 
 namespace sg {
@@ -41,12 +42,22 @@ class LinuxSystemNotifications : public SystemNotifications {
   // org.freedesktop.ScreenSaver or org.gnome.ScreenSaver, from the name's
   // current owner, at any object path.
   void observeScreenIsLocked(std::function<void()> observer) override;
+  // From the login manager: Lock of our session, and PrepareForSleep.
+  void observeLockRequested(std::function<void()> observer) override;
+  void observeWillSleep(std::function<void()> observer) override;
+  void observeDidWake(std::function<void()> observer) override;
 
  private:
-  void screenIsLocked();
+  using Observers = std::vector<std::function<void()>>;
+  static void notify(const Observers& observers);
+  void watchLogin();
 
-  std::vector<std::function<void()>> observers_;
+  Observers observers_;
+  Observers lockRequested_;
+  Observers willSleep_;
+  Observers didWake_;
   std::vector<std::unique_ptr<ScreenSaverWatch>> watches_;
+  std::unique_ptr<LogindSession> login_;
 };
 
 }  // namespace sg

@@ -1,0 +1,172 @@
+"""Choosing the password on the first run, and unlocking by keys or by the typed password."""
+
+import contextlib
+import os
+import plistlib
+import stat
+import time
+import unittest
+
+from harness import FIRST_RUN_SETTINGS, Session, wait_for
+
+SETUP_TITLE = "Welcome to Stillgate"
+NO_MATCH = "Passwords do not match."
+NO_PASSWORD = "Are you sure you want to continue without setting a password?"
+SAVED = "Password saved successfully!"
+
+PASSWORD = "q7wz"
+# Between keys typed as one burst; well under the one-second window of any order.
+KEY_DELAY_MS = "50"
+# Keys that must change nothing get this long to show a wrong effect.
+SETTLE = 0.5
+# A pause that ends an attempt in any order: longer than its one-second window.
+PAUSE = 1.2
+# The program counts as locked down 0.4 s after the lock; only then is the
+# typed password taken. Waited with room to spare.
+LOCKED_DOWN = 1.0
+
+
+def type_keys(session, text):
+    session.xdotool("type", "--delay", KEY_DELAY_MS, text)
+
+
+def stays_locked(session):
+    """True when, for the whole settle time, every monitor stays covered and
+    the keyboard stays held."""
+    deadline = time.monotonic() + SETTLE
+    while time.monotonic() < deadline:
+        if session.covering_windows() is None or session.grab_state("keyboard") != "held":
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def wait_for_unlock(session):
+    since = time.monotonic()
+    wait_for(session.unlocked, "the screen to be free and the grabs let go")
+    print(f"unlocked {1000 * (time.monotonic() - since):.0f} ms after the last key")
+
+
+@contextlib.contextmanager
+def locked_session(order_matters):
+    """A program with the stored PASSWORD, locked over D-Bus."""
+    with Session() as session:
+        session.write_password(PASSWORD)
+        session.write_settings(dict(FIRST_RUN_SETTINGS, orderMatters=order_matters))
+        session.start_program()
+        session.lock()
+        yield session
+
+
+class PasswordSetup(unittest.TestCase):
+    def test_first_run_stores_only_a_confirmed_password(self):
+        with Session(accessibility=True) as session:
+            session.start_program()
+            setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
+            self.assertIn("Override Redirect State: no", session.window_info(setup))
+
+            def answer(expected):
+                wait_for(lambda: session.dialog_texts() == [expected],
+                         lambda: f"{expected!r}, shown: {session.dialog_texts()}")
+
+            # Empty fields at first, the focus in the first one; each row ends
+            # with Return in the field that has the focus.
+            for name, keys, message in [
+                ("nothing typed", [], NO_PASSWORD),
+                ("different texts", [("type", "Ab3!"), ("key", "Tab"), ("type", "Ab3?")], NO_MATCH),
+            ]:
+                with self.subTest(name):
+                    session.xdotool("windowfocus", "--sync", str(setup))
+                    for command, argument in keys:
+                        session.xdotool(command, argument)
+                    session.xdotool("key", "Return")
+                    answer(message)
+                    # Return answers the message: OK, or Go Back for the empty password.
+                    box = wait_for(lambda: session.find_windows("Stillgate"), "the message box")[0]
+                    session.xdotool("windowfocus", "--sync", str(box))
+                    session.xdotool("key", "Return")
+                    wait_for(lambda: session.dialog_texts() == [], "the message box to close")
+                    self.assertEqual(session.find_windows(SETUP_TITLE), [setup])
+                    self.assertFalse(os.path.exists(session.password_path))
+
+            # The focus is still in the confirmation: mend its last character, then Save.
+            session.xdotool("windowfocus", "--sync", str(setup))
+            session.xdotool("key", "BackSpace")
+            session.xdotool("type", "!")
+            x, y, width, height = session.window_geometry(setup)
+            # Save is 100x30, 20 px from the right and bottom edges.
+            session.xdotool("mousemove", str(x + width - 70), str(y + height - 35))
+            session.xdotool("click", "1")
+            answer(SAVED)
+            self.assertEqual(session.find_windows(SETUP_TITLE), [])
+            with open(session.password_path, "rb") as file:
+                self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
+            self.assertEqual(stat.S_IMODE(os.stat(session.password_path).st_mode), 0o600)
+
+
+class KeySequence(unittest.TestCase):
+    def test_wrong_keys_keep_the_lock_and_the_sequence_ends_it(self):
+        # Attempts are bursts of keys with a pause between bursts. In any
+        # order, an unknown key (x) begins every attempt afresh.
+        for mode, order_matters, attempts, unlocking in [
+            ("in order", True, {
+                "a wrong key starts over": ["q7xwz"],
+                "the keys in another order": ["7qwz"],
+            }, "q7wz"),
+            ("any order", False, {
+                "an unknown key starts over": ["xzwxq7"],
+                "a pause starts over": ["xzw", "q7"],
+            }, "xz7wq"),
+        ]:
+            with self.subTest(mode), locked_session(order_matters) as session:
+                for name, bursts in attempts.items():
+                    with self.subTest(name):
+                        for index, burst in enumerate(bursts):
+                            if index:
+                                time.sleep(PAUSE)
+                            type_keys(session, burst)
+                        self.assertTrue(stays_locked(session))
+                type_keys(session, unlocking)
+                wait_for_unlock(session)
+
+
+def white_field_centre(session):
+    """The centre of the password field, the only long run of white on the
+    lock screen, or None while there is none."""
+    width, height, pixels = session.screenshot()
+    white = b"\xff" * 3 * 150
+    rows = []
+    for y in range(height):
+        row = pixels[3 * width * y:3 * width * (y + 1)]
+        start = row.find(white)
+        if start >= 0:
+            end = len(row) - len(row[start:].lstrip(b"\xff"))
+            rows.append((y, (start + end) // 6))
+    if not rows:
+        return None
+    return sum(x for _, x in rows) // len(rows), sum(y for y, _ in rows) // len(rows)
+
+
+class TypedPassword(unittest.TestCase):
+    def test_return_in_the_field_unlocks_with_the_password_only(self):
+        with locked_session(order_matters=True) as session:
+            locked_at = time.monotonic()
+            x, y = wait_for(lambda: white_field_centre(session), "the password field")
+            session.xdotool("mousemove", str(x), str(y), "click", "1")
+            time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
+            for name, text in [("a part of it", PASSWORD[:-1]), ("in capitals", PASSWORD.upper())]:
+                with self.subTest(name):
+                    type_keys(session, text)
+                    session.xdotool("key", "Return")
+                    self.assertTrue(stays_locked(session))
+                    session.xdotool("key", "--repeat", str(len(text)), "BackSpace")
+            with self.subTest("typed, not yet entered"):
+                # Keys typed into the field are no unlock sequence.
+                type_keys(session, PASSWORD)
+                self.assertTrue(stays_locked(session))
+            session.xdotool("key", "Return")
+            wait_for_unlock(session)
+
+
+if __name__ == "__main__":
+    unittest.main()
