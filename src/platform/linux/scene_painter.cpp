@@ -119,10 +119,20 @@ void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF s
 void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
   p.setFont(fontFor(field.font()));
   p.setPen(toQColor(field.textColor()));
-  const double inset = field.isBezeled() ? 3 : 2;
-  const QRectF textRect = rect.adjusted(inset, field.isBezeled() ? 2 : 0, -inset, 0);
-  p.drawText(textRect, int(horizontal(field.alignment()) | Qt::AlignTop | Qt::TextSingleLine),
-             displayedText(field));
+  const double inset = field.isBezeled() ? 4 : 2;
+  const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
+  const int flags = int(horizontal(field.alignment()) | (field.isBezeled() ? Qt::AlignVCenter : Qt::AlignTop) |
+                        Qt::TextSingleLine);
+  QRectF used;
+  p.drawText(textRect, flags, displayedText(field), &used);
+  // The field that takes the keys shows where typing goes.
+  const Window* window = field.window();
+  if (field.isEditable() && window && window->firstResponder() == &field) {
+    const double x = used.isValid() && !used.isEmpty() ? used.right() + 1 : textRect.left();
+    p.drawLine(QPointF(x, rect.top() + 4), QPointF(x, rect.bottom() - 4));
+    p.setPen(QPen(QColor(70, 130, 220), 2));
+    p.drawRect(rect.adjusted(1, 1, -1, -1));
+  }
 }
 
 }  // namespace
