@@ -3,8 +3,9 @@
 A Session owns its own X server, session bus, system bus with a UPower mock
 (no battery, so the first-run settings are the same on every machine) and
 fresh home and XDG folders; on request also an accessibility bus, through
-which the texts of the program's message boxes can be read. Everything it starts is stopped when it closes,
-also when a test fails, so sessions can run in parallel.
+which the texts of the program's message boxes can be read. Everything it
+starts is stopped when it closes, also when a test fails, so sessions can run
+in parallel.
 """
 
 import contextlib

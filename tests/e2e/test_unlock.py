@@ -30,12 +30,14 @@ def type_keys(session, text):
     session.xdotool("type", "--delay", KEY_DELAY_MS, text)
 
 
-def stays_locked(session):
-    """True when, for the whole settle time, every monitor stays covered and
-    the keyboard stays held."""
+def stays_locked(session, lock_windows):
+    """True when, for the whole settle time, the lock windows stay mapped and
+    the keyboard stays held. (A shaking window leaves its place for a moment.)"""
     deadline = time.monotonic() + SETTLE
     while time.monotonic() < deadline:
-        if session.covering_windows() is None or session.grab_state("keyboard") != "held":
+        if not lock_windows <= session.viewable_windows().keys():
+            return False
+        if session.grab_state("keyboard") != "held":
             return False
         time.sleep(0.05)
     return True
@@ -49,13 +51,13 @@ def wait_for_unlock(session):
 
 @contextlib.contextmanager
 def locked_session(order_matters):
-    """A program with the stored PASSWORD, locked over D-Bus."""
+    """A program with the stored PASSWORD, locked over D-Bus; answers the
+    session and the windows that cover the monitors."""
     with Session() as session:
         session.write_password(PASSWORD)
         session.write_settings(dict(FIRST_RUN_SETTINGS, orderMatters=order_matters))
         session.start_program()
-        session.lock()
-        yield session
+        yield session, session.lock()
 
 
 class PasswordSetup(unittest.TestCase):
@@ -118,14 +120,14 @@ class KeySequence(unittest.TestCase):
                 "a pause starts over": ["xzw", "q7"],
             }, "xz7wq"),
         ]:
-            with self.subTest(mode), locked_session(order_matters) as session:
+            with self.subTest(mode), locked_session(order_matters) as (session, lock_windows):
                 for name, bursts in attempts.items():
                     with self.subTest(name):
                         for index, burst in enumerate(bursts):
                             if index:
                                 time.sleep(PAUSE)
                             type_keys(session, burst)
-                        self.assertTrue(stays_locked(session))
+                        self.assertTrue(stays_locked(session, lock_windows))
                 type_keys(session, unlocking)
                 wait_for_unlock(session)
 
@@ -149,7 +151,7 @@ def white_field_centre(session):
 
 class TypedPassword(unittest.TestCase):
     def test_return_in_the_field_unlocks_with_the_password_only(self):
-        with locked_session(order_matters=True) as session:
+        with locked_session(order_matters=True) as (session, lock_windows):
             locked_at = time.monotonic()
             x, y = wait_for(lambda: white_field_centre(session), "the password field")
             session.xdotool("mousemove", str(x), str(y), "click", "1")
@@ -158,12 +160,12 @@ class TypedPassword(unittest.TestCase):
                 with self.subTest(name):
                     type_keys(session, text)
                     session.xdotool("key", "Return")
-                    self.assertTrue(stays_locked(session))
+                    self.assertTrue(stays_locked(session, lock_windows))
                     session.xdotool("key", "--repeat", str(len(text)), "BackSpace")
             with self.subTest("typed, not yet entered"):
                 # Keys typed into the field are no unlock sequence.
                 type_keys(session, PASSWORD)
-                self.assertTrue(stays_locked(session))
+                self.assertTrue(stays_locked(session, lock_windows))
             session.xdotool("key", "Return")
             wait_for_unlock(session)
 
