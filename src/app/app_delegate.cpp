@@ -9,6 +9,7 @@
 #include "display/dimming.h"
 #include "display/display_power.h"
 #include "display/sleep_observer.h"
+#include "input/circuit_window.h"
 #include "input/delayed_lock.h"
 #include "input/key_listener.h"
 #include "input/password_setup.h"
@@ -54,7 +55,8 @@ AppDelegate::AppDelegate(Platform& platform)
       statusMenuActions_(std::make_unique<StatusMenuActions>(*this)),
       delayedLock_(std::make_unique<DelayedLock>(*this)),
       hotKey_(std::make_unique<HotKey>(*this)),
-      sleepObserver_(std::make_unique<SleepObserver>(*this)) {
+      sleepObserver_(std::make_unique<SleepObserver>(*this)),
+      circuitWindow_(std::make_unique<CircuitWindow>(*this)) {
   elements_.window->setKeyHandler(windowController_.get());
 }
 
@@ -95,6 +97,10 @@ void AppDelegate::lock() { lockController_->lock(); }
 void AppDelegate::unlock() { lockController_->unlock(); }
 void AppDelegate::makeWindowKey() { lockController_->makeWindowKey(); }
 void AppDelegate::actuallyCloseWindow() { lockController_->actuallyCloseWindow(); }
+void AppDelegate::showCircuitWindow() { circuitWindow_->showCircuitWindow(); }
+void AppDelegate::orderOutCircuitWindow() { circuitWindow_->orderOut(); }
+void AppDelegate::releaseCircuitWindow() { circuitWindow_->release(); }
+WindowPtr AppDelegate::circuit() const { return circuitWindow_->circuit(); }
 
 void AppDelegate::sendEvent(const Event& event) { keyListener_->sendEvent(event); }
 void AppDelegate::keyPressed(const std::u16string& characters) { matcher_->keyPressed(characters); }

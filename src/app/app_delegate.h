@@ -40,6 +40,7 @@ class StatusMenuActions;
 class DelayedLock;
 class HotKey;
 class SleepObserver;
+class CircuitWindow;
 
 // The controller every entry point reaches. It holds the shared state and
 // hands each operation to the component that carries it out.
@@ -88,6 +89,10 @@ class AppDelegate : public InterfaceActions {
   void animateWasActive() { state_.animateWasActive = true; }
   void makeWindowKey();
   void actuallyCloseWindow();
+  void showCircuitWindow();
+  void orderOutCircuitWindow();
+  void releaseCircuitWindow();
+  WindowPtr circuit() const;
 
   // Unlock input.
   void sendEvent(const Event& event);
@@ -196,6 +201,7 @@ class AppDelegate : public InterfaceActions {
   std::unique_ptr<DelayedLock> delayedLock_;
   std::unique_ptr<HotKey> hotKey_;
   std::unique_ptr<SleepObserver> sleepObserver_;
+  std::unique_ptr<CircuitWindow> circuitWindow_;
 };
 
 }  // namespace sg

@@ -9,6 +9,7 @@ namespace {
 constexpr unsigned kKioskOptions = 370;
 constexpr double kKioskDelay = 0.4;
 constexpr double kUnActiveDelay = 0.2;
+constexpr double kCircuitDelay = 0.01;
 constexpr const char* kOptionsError = "Error.  Make sure you have a valid combination of options.";
 }  // namespace
 
@@ -98,6 +99,8 @@ void LockController::kioskMode() {
   auto& d = delegate_;
   if (d.state().unlocking || !d.state().lockActive) return;
   d.state().locked = true;
+  if (d.settings().closeAnimation != 0)
+    d.platform().runLoop().performAfterDelay(kCircuitDelay, [&d] { d.showCircuitWindow(); });
   if (!d.platform().presentation().setPresentationOptions(kKioskOptions)) d.log(kOptionsError);
   d.simulateClick();
 }
@@ -118,6 +121,7 @@ void LockController::closeWindow() {
   invalidate(d.getTimer());
   invalidate(t.musicTimer);
   invalidate(t.mailTimer);
+  d.orderOutCircuitWindow();
   d.setMailCount(0);
   d.state().locked = false;
   if (d.settings().closeAnimation == 0) {
@@ -141,6 +145,9 @@ void LockController::actuallyCloseWindow() {
   d.platform().runLoop().performAfterDelay(kUnActiveDelay, [this] { unActive(); });
 }
 
-void LockController::unActive() { delegate_.state().lockActive = false; }
+void LockController::unActive() {
+  delegate_.state().lockActive = false;
+  delegate_.releaseCircuitWindow();
+}
 
 }  // namespace sg

@@ -268,3 +268,47 @@ TEST_F(LockControllerTest, LoginManagersLockRequestLocks) {
 
 }  // namespace
 }  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(LockControllerTest, CircuitWindowLiesUnderTheLockWindowWhileItCanSlide) {
+  startWith({{"closeAnimation", 0}});
+  lockFully();
+  platform.loop.advance(0.1);
+  EXPECT_FALSE(delegate->circuit());
+
+  startWith({{"closeAnimation", 2}});
+  lockFully();
+  EXPECT_FALSE(delegate->circuit());
+  platform.loop.advance(0.01);
+  const WindowPtr circuit = delegate->circuit();
+  ASSERT_TRUE(circuit);
+  EXPECT_TRUE(circuit->isVisible());
+  EXPECT_FALSE(circuit->isKeyWindow());
+  EXPECT_EQ(circuit->level(), WindowLevel::screenSaver);
+  EXPECT_EQ(circuit->frame(), makeRect(0, 0, 1440, 900));
+  const auto& image = std::dynamic_pointer_cast<ImageView>(circuit->contentView()->subviews().front())->image();
+  EXPECT_EQ(image->name(), "circuit.png");
+  EXPECT_EQ(image->size(), (Size{1440, 900}));
+
+  delegate->unlock();
+  EXPECT_FALSE(circuit->isVisible());
+  platform.loop.advance(0.39);
+  EXPECT_FALSE(delegate->circuit());
+  EXPECT_EQ(circuit->level(), WindowLevel::normal);
+}
+
+TEST_F(LockControllerTest, NoCircuitWindowWhenUnlockedBeforeItsTime) {
+  startWith({{"closeAnimation", 1}});
+  storeSequence({"a"});
+  start();
+  delegate->lock();
+  platform.loop.advance(0.4);
+  platform.press(0, u"a");
+  platform.loop.advance(0.01);
+  EXPECT_FALSE(delegate->circuit());
+}
+
+}  // namespace
+}  // namespace sg::test
