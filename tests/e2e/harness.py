@@ -333,18 +333,58 @@ class Session:
     @contextlib.contextmanager
     def holding(self, device):
         """Another client holds the grab of `device` until the block ends."""
+        with self._holding(["hold", device], f"the {device}") as holder:
+            yield holder
+
+    def key_grab_state(self, keycode, modifiers):
+        """"held" while a client has the passive grab of the key with exactly
+        these X modifier bits on the root window, else "free"."""
+        return self.run([GRAB_PROBE, "key", str(keycode), str(modifiers)]).stdout.strip()
+
+    @contextlib.contextmanager
+    def holding_key(self, keycode, modifiers):
+        """Another client has the passive grab of the key until the block ends."""
+        with self._holding(["hold", "key", str(keycode), str(modifiers)], f"key {keycode}") as holder:
+            yield holder
+
+    @contextlib.contextmanager
+    def _holding(self, arguments, what):
         holder = subprocess.Popen(
-            [GRAB_PROBE, "hold", device], env=self.env, stdin=subprocess.PIPE,
+            [GRAB_PROBE, *arguments], env=self.env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, text=True,
         )
         try:
             if read_line(holder.stdout, "the grab holder").strip() != "holding":
-                raise AssertionError(f"grab_probe could not hold the {device}")
+                raise AssertionError(f"grab_probe could not hold {what}")
             yield holder
         finally:
             holder.stdin.close()
             holder.wait(HANG_GUARD)
             holder.stdout.close()
+
+    def keycode(self, keysym):
+        """The first key that types `keysym` in the current layout."""
+        table = self.run(["xmodmap", "-pke"]).stdout
+        found = re.search(r"^keycode\s+(\d+) = " + re.escape(keysym) + " ", table, re.MULTILINE)
+        if not found:
+            raise AssertionError(f"no key types {keysym}")
+        return int(found.group(1))
+
+    # ---- the tray ----
+
+    def start_tray(self):
+        """A tray host that embeds icons (XEmbed), a panel along the bottom."""
+        self._spawn(["trayer"], "trayer.log")
+
+    def status_icon(self):
+        """(x, y, width, height) of the program's icon shown in the tray, or
+        None while there is none."""
+        tree = self.run(["xwininfo", "-name", "panel", "-tree", "-int"], check=False).stdout
+        found = re.search(r'^\s+(\d+) "stillgate": ', tree, re.MULTILINE)
+        if not found:
+            return None
+        info = self.run(["xwininfo", "-id", found.group(1), "-int"], check=False).stdout
+        return geometry(info) if "Map State: IsViewable" in info else None
 
     # ---- keys, clicks, windows and monitors ----
 
@@ -386,7 +426,8 @@ class Session:
         """{id: (x, y, width, height)} of the mapped top-level windows.
 
         In a private server the program is the only client that makes
-        windows, so these are the program's.
+        windows, so these are the program's, but for the panel of a tray
+        host started with start_tray.
         """
         tree = self.run(["xwininfo", "-root", "-children", "-int"]).stdout
         found = {}
@@ -424,6 +465,11 @@ class Session:
         """Locks over D-Bus; answers the windows that cover the monitors once
         every monitor is covered and the keyboard is held."""
         self.set_property("lock", "i", "1")
+        return self.wait_for_lock()
+
+    def wait_for_lock(self):
+        """Answers the windows that cover the monitors once every monitor is
+        covered and the keyboard is held."""
         covering = wait_for(
             self.covering_windows,
             lambda: f"every monitor {self.monitors()} to be covered; "
