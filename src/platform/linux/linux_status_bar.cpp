@@ -89,7 +89,9 @@ void LinuxStatusBar::activated(QSystemTrayIcon::ActivationReason reason) {
     handler_->rightMouseDown();
     return;
   }
-  if (reason != QSystemTrayIcon::Trigger) return;
+  // Qt names a second press soon after the first a double click; to us it
+  // is a click like any other.
+  if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
   handler_->mouseDown(currentModifierFlags());
   // The menu took the click over.
   if (menuOpen_) return;
