@@ -32,16 +32,24 @@ class UnlockMatcherTest : public DelegateTest {
     }
   }
   bool unlocked() const { return delegate->getUnlocking() && !delegate->elements().window->isVisible(); }
-};
 
-TEST_F(UnlockMatcherTest, OrderedMode) {
   struct Case {
     const char* what;
     PlistArray sequence;
     Keys keys;
     bool unlocks;
   };
-  const std::vector<Case> cases{
+  void expectCases(const std::vector<Case>& cases, bool orderMatters) {
+    for (const auto& c : cases) {
+      lockWith(c.sequence, orderMatters);
+      typeAll(c.keys);
+      EXPECT_EQ(unlocked(), c.unlocks) << c.what;
+    }
+  }
+};
+
+TEST_F(UnlockMatcherTest, OrderedMode) {
+  expectCases({
       {"in order, a minute apart", {"a", "b"}, {{{0, u"a"}, {60, u"b"}}}, true},
       {"the first key twice ends the attempt", {"a", "b"}, {{{0, u"a"}, {0.1, u"a"}, {0.1, u"b"}}}, false},
       {"out of order", {"a", "b"}, {{{0, u"b"}, {0.1, u"a"}}}, false},
@@ -51,22 +59,11 @@ TEST_F(UnlockMatcherTest, OrderedMode) {
       {"a string of two characters is a wrong key", {"a", "b"}, {{{0, u"ab"}}}, false},
       {"an empty key is a wrong key", {"a"}, {{{0, u""}}}, false},
       {"the empty sequence opens on any key", {}, {{{0, u"q"}}}, true},
-  };
-  for (const auto& c : cases) {
-    lockWith(c.sequence, true);
-    typeAll(c.keys);
-    EXPECT_EQ(unlocked(), c.unlocks) << c.what;
-  }
+  }, true);
 }
 
 TEST_F(UnlockMatcherTest, AnyOrderMode) {
-  struct Case {
-    const char* what;
-    PlistArray sequence;
-    Keys keys;
-    bool unlocks;
-  };
-  const std::vector<Case> cases{
+  expectCases({
       {"reversed within a second", {"a", "b"}, {{{0, u"b"}, {0.9, u"a"}}}, true},
       {"a pause of one second begins again", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}}}, false},
       {"the new attempt completes in time", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}, {0.5, u"a"}}}, true},
@@ -80,12 +77,7 @@ TEST_F(UnlockMatcherTest, AnyOrderMode) {
       {"each occurrence fills its own place", {"a", "b", "a"}, {{{0, u"a"}, {0.2, u"a"}, {0.2, u"b"}}}, true},
       {"case counts", {"a"}, {{{0, u"A"}}}, false},
       {"the empty sequence opens on any key", {}, {{{0, u"z"}}}, true},
-  };
-  for (const auto& c : cases) {
-    lockWith(c.sequence, false);
-    typeAll(c.keys);
-    EXPECT_EQ(unlocked(), c.unlocks) << c.what;
-  }
+  }, false);
 }
 
 TEST_F(UnlockMatcherTest, KeysReachTheMatcherOnlyWhileLockedAndNotUnlocking) {
