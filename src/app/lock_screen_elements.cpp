@@ -39,8 +39,8 @@ void LockScreenElements::createStatusViews() {
 }
 
 std::vector<ViewPtr> LockScreenElements::statusViews() const {
-  return {musicText, albumCover, capslockText, batteryIndicator, doNotDisturb, mailImage, realPercentText,
-          playPauseImage};
+  return {musicText,    albumCover, capslockText,    batteryIndicator,
+          doNotDisturb, mailImage,  realPercentText, playPauseImage};
 }
 
 void LockScreenElements::removeStatusViews() const {

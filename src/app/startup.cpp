@@ -8,13 +8,15 @@ namespace sg {
 
 namespace {
 
-constexpr const char* kLockImages[] = {"LOCK-2", "LOCK-BLUE", "LOCK-BLACK", "lockminimalwhite", "lockminimal"};
+constexpr const char* kLockImages[] = {"LOCK-2", "LOCK-BLUE", "LOCK-BLACK", "lockminimalwhite",
+                                       "lockminimal"};
 constexpr int kCustomLockImage = 5;
 
 PlistDictionary firstRunContent() {
   return {
-      {keys::showMusic, true}, {keys::showTime, true},     {keys::showBattery, true}, {keys::showDoNotDisturb, true},
-      {keys::useShortcut, true}, {keys::showShutDown, true}, {keys::timeout, true},     {keys::timeoutTime, 5},
+      {keys::showMusic, true},        {keys::showTime, true},    {keys::showBattery, true},
+      {keys::showDoNotDisturb, true}, {keys::useShortcut, true}, {keys::showShutDown, true},
+      {keys::timeout, true},          {keys::timeoutTime, 5},
   };
 }
 
@@ -49,7 +51,8 @@ void Startup::applicationDidFinishLaunching() {
   }
   armScheduledLock(file);
   chooseLockImage(file);
-  d.settings().desktopImageType = file.count(keys::desktopImageType) ? file.at(keys::desktopImageType).intValue() : 0;
+  d.settings().desktopImageType =
+      file.count(keys::desktopImageType) ? file.at(keys::desktopImageType).intValue() : 0;
   applyTextColors();
   e.batteryIndicator->setImageScaling(ImageScaling::proportionallyUpOrDown);
   readUnlockSequence();
@@ -109,7 +112,8 @@ void Startup::armScheduledLock(const PlistDictionary& file) {
     return it == file.end() ? std::int64_t{0} : it->second.longValue();
   };
   const HourMinute now = d.platform().locale().currentHourMinute();
-  double delay = double(read(keys::hour) * 3600 + read(keys::minute) * 60) - (now.hour * 3600 + now.minute * 60);
+  double delay =
+      double(read(keys::hour) * 3600 + read(keys::minute) * 60) - (now.hour * 3600 + now.minute * 60);
   if (delay <= 0) delay += 86400;
   d.timers().onTimeLockout = d.platform().runLoop().schedule(delay, false, [&d] { d.lock(); });
 }
@@ -134,7 +138,8 @@ void Startup::applyTextColors() {
   auto& e = d.elements();
   const bool black = d.settings().textColor != 0;
   const Color text = black ? Color::black() : Color::white();
-  for (const auto& label : {e.time, e.musicText, e.capslockText, e.realPercentText}) label->setTextColor(text);
+  for (const auto& label : {e.time, e.musicText, e.capslockText, e.realPercentText})
+    label->setTextColor(text);
   if (black) {
     e.enterPassword->setTextColor(Color::white());
     e.enterPassword->setBackgroundColor(Color::black());

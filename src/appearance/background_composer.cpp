@@ -66,8 +66,8 @@ WindowPtr BackgroundComposer::windowForScreen(std::size_t index, Rect frame) {
   const Size lockSize = lockImage.frame().size;
   auto copy = std::make_shared<ImageView>();
   copy->setImageScaling(ImageScaling::axesIndependently);
-  copy->setFrame(makeRect(frame.size.width * 0.5 - lockSize.width * 0.5, frame.size.height * 0.5 - lockSize.height * 0.5,
-                          lockSize.width, lockSize.height));
+  copy->setFrame(makeRect(frame.size.width * 0.5 - lockSize.width * 0.5,
+                          frame.size.height * 0.5 - lockSize.height * 0.5, lockSize.width, lockSize.height));
   if (lockImage.image()) {
     auto image = lockImage.image()->copy();
     image->setSize(lockSize);

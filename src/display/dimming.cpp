@@ -12,7 +12,8 @@ void Dimming::dimApplescript() {
   d.platform().scripts().run("animateOn", [&d](const ScriptResult&) {
     d.platform().scripts().run("Stillgate", [&d](const ScriptResult&) {
       // An unlock while the scripts ran has put the brightness back already.
-      if (d.isLockActive() && !d.getUnlocking()) d.platform().brightness().setBrightness(d.getLockBrightness());
+      if (d.isLockActive() && !d.getUnlocking())
+        d.platform().brightness().setBrightness(d.getLockBrightness());
     });
   });
 }

@@ -4,7 +4,9 @@
 
 namespace sg {
 
-void DisplayPower::getPreviousBrightness() { previousBrightness_ = delegate_.platform().brightness().brightness(); }
+void DisplayPower::getPreviousBrightness() {
+  previousBrightness_ = delegate_.platform().brightness().brightness();
+}
 
 void DisplayPower::turnOffDisplay() {
   auto& d = delegate_;

@@ -37,7 +37,8 @@ void PasswordSetup::saveNewPassword() {
   } else if (!text.empty()) {
     finishSetup(text);
   } else {
-    d.platform().dialogs().sheet(*o.setPassword, "Are you sure you want to continue without setting a password?",
+    d.platform().dialogs().sheet(*o.setPassword,
+                                 "Are you sure you want to continue without setting a password?",
                                  {"Go Back", "Continue"}, [&d](int code) { d.alertDidEnd(code); });
   }
 }

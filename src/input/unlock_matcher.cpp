@@ -13,9 +13,9 @@ constexpr double kScreenWiggleGap = 0.4;
 constexpr double kAnyOrderWindow = 1.0;
 
 // Up, up, down, down, left, right, left, right, B, A.
-constexpr int kKonamiRun[] = {keycode::upArrow,   keycode::upArrow,    keycode::downArrow, keycode::downArrow,
-                              keycode::leftArrow, keycode::rightArrow, keycode::leftArrow, keycode::rightArrow,
-                              keycode::b,         keycode::a};
+constexpr int kKonamiRun[] = {
+    keycode::upArrow,    keycode::upArrow,   keycode::downArrow,  keycode::downArrow, keycode::leftArrow,
+    keycode::rightArrow, keycode::leftArrow, keycode::rightArrow, keycode::b,         keycode::a};
 }  // namespace
 
 void UnlockMatcher::keyPressed(const std::u16string& characters) {

@@ -39,7 +39,8 @@ void UnlockSequence::removeFromPassword() {
 void UnlockSequence::clearMatches() { std::fill(passwordMatches_.begin(), passwordMatches_.end(), 0); }
 
 bool UnlockSequence::isComplete() const {
-  return std::accumulate(passwordMatches_.begin(), passwordMatches_.end(), std::size_t{0}) == passwordKeys_.size();
+  return std::accumulate(passwordMatches_.begin(), passwordMatches_.end(), std::size_t{0}) ==
+         passwordKeys_.size();
 }
 
 std::string UnlockSequence::joined() const {

@@ -35,7 +35,10 @@ void Wiggles::screenWiggle() {
   auto& window = *d.elements().window;
   const double s = d.settings().wiggleStrength;
   if (kind >= 1 && kind <= 4) {
-    const Point out = kind == 1 ? Point{0, s} : kind == 2 ? Point{0, -s} : kind == 3 ? Point{s, 0} : Point{-s, 0};
+    const Point out = kind == 1   ? Point{0, s}
+                      : kind == 2 ? Point{0, -s}
+                      : kind == 3 ? Point{s, 0}
+                                  : Point{-s, 0};
     window.animateOrigin({{{0, 0}, out, {0, 0}}, kNudgeDuration});
   }
   window.setFrameOrigin({0, 0});

@@ -39,7 +39,8 @@ void LockController::openWindow() {
   auto& e = d.elements();
   auto& runLoop = d.platform().runLoop();
 
-  if (s.showTime || s.showBattery || s.showMusic) d.setTimer(runLoop.schedule(1.0, true, [&d] { d.updateTime(); }));
+  if (s.showTime || s.showBattery || s.showMusic)
+    d.setTimer(runLoop.schedule(1.0, true, [&d] { d.updateTime(); }));
   if (s.showShutDown) d.timers().mailTimer = runLoop.schedule(4.0, true, [&d] { d.updateMail(); });
   if (!s.showDoNotDisturb) e.enterPassword->setHidden(true);
   if (s.showTime) e.time->setStringValue(d.platform().locale().shortTime());

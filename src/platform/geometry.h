@@ -24,9 +24,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
   double maxX() const { return origin.x + size.width; }
   double maxY() const { return origin.y + size.height; }
-  bool contains(Point p) const {
-    return p.x >= origin.x && p.x < maxX() && p.y >= origin.y && p.y < maxY();
-  }
+  bool contains(Point p) const { return p.x >= origin.x && p.x < maxX() && p.y >= origin.y && p.y < maxY(); }
 };
 
 inline Rect makeRect(double x, double y, double w, double h) { return Rect{{x, y}, {w, h}}; }

@@ -32,7 +32,8 @@ std::shared_ptr<TextField> makeSecureField(Rect frame, double fontSize = 13) {
 }
 
 std::shared_ptr<TextField> makePasswordField() {
-  auto field = makeSecureField(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26), 15);
+  auto field =
+      makeSecureField(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26), 15);
   field->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin |
                              flexibleTopMargin);
   return field;
@@ -50,10 +51,10 @@ std::shared_ptr<TextField> makeLabel(Rect frame, const std::string& text, double
 WindowPtr makeDialog(Platform& platform, const std::string& title, Size size) {
   const auto screens = platform.screens().screens();
   const Rect main = screens.empty() ? Rect{{0, 0}, kDesignSize} : screens.front();
-  auto window = platform.createWindow(makeRect(main.origin.x + (main.size.width - size.width) / 2,
-                                               main.origin.y + (main.size.height - size.height) / 2, size.width,
-                                               size.height),
-                                      WindowStyle::titled);
+  auto window = platform.createWindow(
+      makeRect(main.origin.x + (main.size.width - size.width) / 2,
+               main.origin.y + (main.size.height - size.height) / 2, size.width, size.height),
+      WindowStyle::titled);
   window->setTitle(title);
   window->setBackgroundColor({0.93, 0.93, 0.93, 1});
   return window;
@@ -62,7 +63,8 @@ WindowPtr makeDialog(Platform& platform, const std::string& title, Size size) {
 void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
   auto window = makeDialog(platform, "Welcome to Stillgate", {380, 210});
   const auto& content = window->contentView();
-  content->addSubview(makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
+  content->addSubview(
+      makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
   content->addSubview(makeLabel(makeRect(20, 118, 110, 22), "Password", 13));
   content->addSubview(makeLabel(makeRect(20, 82, 110, 22), "Confirm", 13));
   outlets.firstPassword = makeSecureField(makeRect(130, 118, 230, 24));
@@ -88,7 +90,8 @@ WindowPtr makeTextWindow(Platform& platform, const std::string& title, Size size
   double y = size.height - 20;
   for (const auto& [text, fontSize] : lines) {
     y -= fontSize + 10;
-    window->contentView()->addSubview(makeLabel(makeRect(20, y, size.width - 40, fontSize + 8), text, fontSize));
+    window->contentView()->addSubview(
+        makeLabel(makeRect(20, y, size.width - 40, fontSize + 8), text, fontSize));
   }
   return window;
 }
@@ -104,9 +107,10 @@ void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
   preferences->setEnabled(false);
   menu->addItem(preferences);
   menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
-  menu->addItem(std::make_shared<MenuItem>("About Stillgate", [&actions](MenuItem&) { actions.openAbout(); }));
   menu->addItem(
-      std::make_shared<MenuItem>("Stillgate Users' Page", [&actions](MenuItem&) { actions.openUsersSite(); }));
+      std::make_shared<MenuItem>("About Stillgate", [&actions](MenuItem&) { actions.openAbout(); }));
+  menu->addItem(std::make_shared<MenuItem>("Stillgate Users' Page",
+                                           [&actions](MenuItem&) { actions.openUsersSite(); }));
   menu->addItem(MenuItem::separator());
   menu->addItem(std::make_shared<MenuItem>("Quit Stillgate", [&actions](MenuItem&) { actions.quit(); }));
   outlets.statusMenu = menu;

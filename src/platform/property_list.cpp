@@ -23,9 +23,7 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 // Leading whole number of a text, as a number conversion of a string reads it.
-std::int64_t leadingInteger(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
+std::int64_t leadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 double leadingReal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -134,29 +132,30 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
 }
 
 plist_t toNode(const PlistValue& value) {
-  return std::visit(
-      Overloaded{
-          [](bool v) { return plist_new_bool(v ? 1 : 0); },
-          [](std::int64_t v) { return plist_new_uint(static_cast<uint64_t>(v)); },
-          [](double v) { return plist_new_real(v); },
-          [](const std::string& v) { return plist_new_string(v.c_str()); },
-          [](const PlistDate& v) {
-            const double whole = std::floor(v.seconds);
-            return plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>((v.seconds - whole) * 1e6));
-          },
-          [](const PlistData& v) { return plist_new_data(v.bytes.data(), v.bytes.size()); },
-          [](const std::shared_ptr<PlistArray>& v) {
-            plist_t node = plist_new_array();
-            for (const auto& item : *v) plist_array_append_item(node, toNode(item));
-            return node;
-          },
-          [](const std::shared_ptr<PlistDictionary>& v) {
-            plist_t node = plist_new_dict();
-            for (const auto& [key, item] : *v) plist_dict_set_item(node, key.c_str(), toNode(item));
-            return node;
-          },
-      },
-      value.storage());
+  return std::visit(Overloaded{
+                        [](bool v) { return plist_new_bool(v ? 1 : 0); },
+                        [](std::int64_t v) { return plist_new_uint(static_cast<uint64_t>(v)); },
+                        [](double v) { return plist_new_real(v); },
+                        [](const std::string& v) { return plist_new_string(v.c_str()); },
+                        [](const PlistDate& v) {
+                          const double whole = std::floor(v.seconds);
+                          return plist_new_date(static_cast<int32_t>(whole),
+                                                static_cast<int32_t>((v.seconds - whole) * 1e6));
+                        },
+                        [](const PlistData& v) { return plist_new_data(v.bytes.data(), v.bytes.size()); },
+                        [](const std::shared_ptr<PlistArray>& v) {
+                          plist_t node = plist_new_array();
+                          for (const auto& item : *v) plist_array_append_item(node, toNode(item));
+                          return node;
+                        },
+                        [](const std::shared_ptr<PlistDictionary>& v) {
+                          plist_t node = plist_new_dict();
+                          for (const auto& [key, item] : *v)
+                            plist_dict_set_item(node, key.c_str(), toNode(item));
+                          return node;
+                        },
+                    },
+                    value.storage());
 }
 
 }  // namespace

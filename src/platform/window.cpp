@@ -98,7 +98,8 @@ void Window::selectNextField() {
   collectFields(*contentView_, fields);
   if (fields.empty()) return;
   const auto current = std::find(fields.begin(), fields.end(), firstResponder_);
-  makeFirstResponder(current == fields.end() || current + 1 == fields.end() ? fields.front() : *(current + 1));
+  makeFirstResponder(current == fields.end() || current + 1 == fields.end() ? fields.front()
+                                                                            : *(current + 1));
 }
 
 void Window::keyDown(const Event& event) {
@@ -123,7 +124,8 @@ View* hitTest(View& view, Point at) {
   if (view.isHidden()) return nullptr;
   const Rect f = view.frame();
   const Point anchor = view.anchorPoint();
-  const Point local{at.x - (f.origin.x - anchor.x * f.size.width), at.y - (f.origin.y - anchor.y * f.size.height)};
+  const Point local{at.x - (f.origin.x - anchor.x * f.size.width),
+                    at.y - (f.origin.y - anchor.y * f.size.height)};
   if (local.x < 0 || local.y < 0 || local.x >= f.size.width || local.y >= f.size.height) return nullptr;
   const auto& children = view.subviews();
   for (auto it = children.rbegin(); it != children.rend(); ++it)

@@ -9,8 +9,8 @@ namespace sg {
 
 namespace {
 
-constexpr int kLetterCodes[26] = {0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46,
-                                  45, 31, 35, 12, 15, 1,  17, 32, 9,  13, 7,  16, 6};
+constexpr int kLetterCodes[26] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
+                                  45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
 constexpr int kDigitCodes[10] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
 
 // Masks by pop-up tag: none, Command, Option, Control, Shift.
@@ -21,7 +21,9 @@ std::optional<PlistValue>& modifierField(Settings& s, int which) {
 }
 
 const char* modifierKey(int which) {
-  return which == 1 ? keys::shortcutModifier1 : which == 2 ? keys::shortcutModifier2 : keys::shortcutModifier3;
+  return which == 1   ? keys::shortcutModifier1
+         : which == 2 ? keys::shortcutModifier2
+                      : keys::shortcutModifier3;
 }
 
 }  // namespace

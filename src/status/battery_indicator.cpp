@@ -29,7 +29,8 @@ void BatteryIndicator::updateBattery(bool force) {
 bool BatteryIndicator::showChargePercentage() {
   const auto percent = chargePercentage();
   if (!percent) return false;
-  delegate_.elements().realPercentText->setStringValue(delegate_.platform().locale().localizedInteger(*percent));
+  delegate_.elements().realPercentText->setStringValue(
+      delegate_.platform().locale().localizedInteger(*percent));
   return true;
 }
 

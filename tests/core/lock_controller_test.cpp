@@ -5,7 +5,7 @@
 namespace sg::test {
 namespace {
 
-const PlistDictionary kAllOn{{"showMusic", true},    {"showTime", true},     {"showBattery", true},
+const PlistDictionary kAllOn{{"showMusic", true},        {"showTime", true},     {"showBattery", true},
                              {"showDoNotDisturb", true}, {"showShutDown", true}, {"timeout", true},
                              {"timeoutTime", 5}};
 
@@ -288,7 +288,8 @@ TEST_F(LockControllerTest, CircuitWindowLiesUnderTheLockWindowWhileItCanSlide) {
   EXPECT_FALSE(circuit->isKeyWindow());
   EXPECT_EQ(circuit->level(), WindowLevel::screenSaver);
   EXPECT_EQ(circuit->frame(), makeRect(0, 0, 1440, 900));
-  const auto& image = std::dynamic_pointer_cast<ImageView>(circuit->contentView()->subviews().front())->image();
+  const auto& image =
+      std::dynamic_pointer_cast<ImageView>(circuit->contentView()->subviews().front())->image();
   EXPECT_EQ(image->name(), "circuit.png");
   EXPECT_EQ(image->size(), (Size{1440, 900}));
 

@@ -88,7 +88,8 @@ TEST_F(PasswordTest, ChangingThePassword) {
     o().confirmNewPassword->setStringValue(c.confirm);
     platform.dialogsService.alerts.clear();
     delegate->savePassword();
-    EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{c.alert}) << c.old << c.next << c.confirm;
+    EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{c.alert})
+        << c.old << c.next << c.confirm;
     EXPECT_EQ(storedSequence(), PlistValue(c.stored));
   }
 }
@@ -116,8 +117,9 @@ TEST_F(PasswordTest, SecurityLevelFlipsAndWritesEachTime) {
 }
 
 TEST_F(PasswordTest, UnreadableSequenceFileIsKeptUntilANewPasswordIsSaved) {
-  for (const std::string& bytes : {std::string("garbage"), plist::toXml(PlistValue(PlistDictionary{{"a", 1}})),
-                                   plist::toXml(PlistValue(PlistArray{"a", 2}))}) {
+  for (const std::string& bytes :
+       {std::string("garbage"), plist::toXml(PlistValue(PlistDictionary{{"a", 1}})),
+        plist::toXml(PlistValue(PlistArray{"a", 2}))}) {
     std::filesystem::remove(settingsPath() + ".unreadable");
     writeText(settingsPath(), bytes);
     start();

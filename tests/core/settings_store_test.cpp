@@ -1,7 +1,8 @@
+#include "app/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "app/settings_store.h"
 #include "support/files_on_disk.h"
 #include "support/test_platform.h"
 
@@ -41,9 +42,9 @@ TEST_F(SettingsStoreTest, UnreadableFilesGiveNone) {
     for (int i = 0; i < 5000; ++i) s += "<array>";
     return s + "</plist>";
   }();
-  for (const std::string& bytes : {std::string("not a plist"), std::string("<?xml version=\"1.0\"?><plist><dict><key>a"),
-                                   plist::toXml(PlistValue(PlistArray{"a"})), nested,
-                                   std::string(plist::maxFileSize + 1, ' ')}) {
+  for (const std::string& bytes :
+       {std::string("not a plist"), std::string("<?xml version=\"1.0\"?><plist><dict><key>a"),
+        plist::toXml(PlistValue(PlistArray{"a"})), nested, std::string(plist::maxFileSize + 1, ' ')}) {
     writeText(store.path(), bytes);
     EXPECT_FALSE(store.load()) << bytes.substr(0, 60);
     EXPECT_FALSE(store.writeKey("showTime", true));

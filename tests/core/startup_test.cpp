@@ -13,8 +13,8 @@ std::set<std::string> keysOf(const PlistDictionary& d) {
   return keys;
 }
 
-const std::set<std::string> kFirstRunKeys{"showMusic", "showTime", "showBattery", "showDoNotDisturb",
-                                          "useShortcut", "showShutDown", "timeout", "timeoutTime"};
+const std::set<std::string> kFirstRunKeys{"showMusic",   "showTime",     "showBattery", "showDoNotDisturb",
+                                          "useShortcut", "showShutDown", "timeout",     "timeoutTime"};
 
 using StartupTest = DelegateTest;
 
@@ -22,7 +22,8 @@ TEST_F(StartupTest, FirstRunWritesTheFirstRunKeysAndTheShortcut) {
   start();
   const auto file = properties();
   auto expected = kFirstRunKeys;
-  expected.insert({"shortcutModifier1", "shortcutModifier2", "shortcutModifier3", "shortcutKey", "shortcutString"});
+  expected.insert(
+      {"shortcutModifier1", "shortcutModifier2", "shortcutModifier3", "shortcutKey", "shortcutString"});
   EXPECT_EQ(keysOf(file), expected);
   EXPECT_EQ(file.at("timeoutTime"), PlistValue(5));
   EXPECT_EQ(file.at("showBattery"), PlistValue(true));
@@ -67,7 +68,8 @@ TEST_F(StartupTest, UnreadableOptionsAreKeptAsideAndStartAfresh) {
   storeSequence();
   writeText(propertiesPath(), "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
   start();
-  EXPECT_EQ(readText(propertiesPath() + ".unreadable"), "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
+  EXPECT_EQ(readText(propertiesPath() + ".unreadable"),
+            "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
   EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
   EXPECT_TRUE(delegate->settings().showTime);
   EXPECT_EQ(platform.logService.lines.size(), 1u);
@@ -105,11 +107,12 @@ TEST_F(StartupTest, LockImageByType) {
     std::string name;
     Size size;
   };
-  for (const Case& c : {Case{0, "", "LOCK-2", {25, 25}}, Case{1, "", "LOCK-BLUE", {25, 25}},
-                        Case{2, "", "LOCK-BLACK", {25, 25}}, Case{3, "", "lockminimalwhite", {25, 25}},
-                        Case{4, "", "lockminimal", {25, 25}}, Case{5, "file:///pictures/lock.png", "", {40, 60}},
-                        Case{5, "file:///pictures/broken.png", "LOCK-2", {25, 25}},
-                        Case{5, "file:///pictures/missing.png", "LOCK-2", {25, 25}}, Case{7, "", "LOCK-2", {25, 25}}}) {
+  for (const Case& c :
+       {Case{0, "", "LOCK-2", {25, 25}}, Case{1, "", "LOCK-BLUE", {25, 25}},
+        Case{2, "", "LOCK-BLACK", {25, 25}}, Case{3, "", "lockminimalwhite", {25, 25}},
+        Case{4, "", "lockminimal", {25, 25}}, Case{5, "file:///pictures/lock.png", "", {40, 60}},
+        Case{5, "file:///pictures/broken.png", "LOCK-2", {25, 25}},
+        Case{5, "file:///pictures/missing.png", "LOCK-2", {25, 25}}, Case{7, "", "LOCK-2", {25, 25}}}) {
     startWith({{"lockImageType", c.type}, {"lockImageURL", c.url}});
     const auto& image = delegate->elements().lockImage->image();
     ASSERT_TRUE(image);
@@ -125,7 +128,9 @@ TEST_F(StartupTest, ElementsStartStyled) {
   // The base of the lock window, with the lock image above it.
   std::vector<View*> order;
   for (const auto& v : content) order.push_back(v.get());
-  const auto pos = [&](const ViewPtr& v) { return std::find(order.begin(), order.end(), v.get()) - order.begin(); };
+  const auto pos = [&](const ViewPtr& v) {
+    return std::find(order.begin(), order.end(), v.get()) - order.begin();
+  };
   EXPECT_LT(pos(e.background), pos(e.time));
   EXPECT_LT(pos(e.time), pos(e.enterPassword));
   EXPECT_EQ(pos(e.lockImage), long(order.size()) - 1);
@@ -152,8 +157,9 @@ TEST_F(StartupTest, ElementsStartStyled) {
 TEST_F(StartupTest, FlatLookHasNoShadowsButTheBackgroundKeepsItsOwn) {
   startWith({{"flat", true}});
   const auto& e = delegate->elements();
-  for (const ViewPtr& v : std::vector<ViewPtr>{e.time, e.doNotDisturb, e.capslockText, e.musicText, e.realPercentText,
-                                               e.albumCover, e.batteryIndicator, e.playPauseImage, e.mailImage})
+  for (const ViewPtr& v :
+       std::vector<ViewPtr>{e.time, e.doNotDisturb, e.capslockText, e.musicText, e.realPercentText,
+                            e.albumCover, e.batteryIndicator, e.playPauseImage, e.mailImage})
     EXPECT_FALSE(v->shadow());
   EXPECT_TRUE(e.background->shadow());
   EXPECT_EQ(e.doNotDisturb->image()->name(), "donotdisturbwhite");

@@ -110,8 +110,8 @@ TEST_F(StatusItemTest, DelayedLockSubmenu) {
 
 TEST(HotKeyCodes, LettersAndDigits) {
   const std::string characters = "abcdefghijklmnopqrstuvwxyz0123456789";
-  const int codes[] = {0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46, 45, 31, 35, 12, 15,
-                       1,  17, 32, 9,  13, 7,  16, 6,  29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+  const int codes[] = {0, 11, 8,  2, 14, 3, 5,  4, 34, 38, 40, 37, 46, 45, 31, 35, 12, 15,
+                       1, 17, 32, 9, 13, 7, 16, 6, 29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
   for (std::size_t i = 0; i < characters.size(); ++i) {
     EXPECT_EQ(HotKey::keyCodeFor(characters[i]), codes[i]) << characters[i];
     EXPECT_EQ(HotKey::keyCodeFor(char(std::toupper(characters[i]))), codes[i]);

@@ -21,8 +21,8 @@ TEST_F(StatusItemsTest, ScriptingLockAndMail) {
     int count;
     std::string image;
   };
-  for (const Case& c : {Case{3, "mailwhite3"}, Case{12, "mailwhite9+"}, Case{-1, "mailwhite9+"}, Case{9, "mailwhite9"},
-                        Case{0, "mailwhite"}}) {
+  for (const Case& c : {Case{3, "mailwhite3"}, Case{12, "mailwhite9+"}, Case{-1, "mailwhite9+"},
+                        Case{9, "mailwhite9"}, Case{0, "mailwhite"}}) {
     script.setMail(c.count);
     EXPECT_EQ(delegate->elements().mailImage->image()->name(), c.image) << c.count;
     EXPECT_EQ(delegate->elements().mailImage->image()->size(), (Size{25, 25}));
@@ -54,7 +54,8 @@ TEST_F(StatusItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
   scripts.finish();
   EXPECT_EQ(scripts.runs.size(), 3u);
   EXPECT_EQ(platform.logService.lines,
-            (std::vector<std::string>{"Mail applescript load error: no such script", "Mail applescript run error: exit status 2"}));
+            (std::vector<std::string>{"Mail applescript load error: no such script",
+                                      "Mail applescript run error: exit status 2"}));
 
   delegate->unlock();
   platform.loop.advance(20);
@@ -101,7 +102,8 @@ TEST_F(StatusItemsTest, IconRowPacksTheShownIcons) {
     const Rect p = e.percentText->frame();
     const double rowY = b.origin.y - 10;
     if (c.battery) {
-      EXPECT_EQ(e.batteryIndicator->frame(), makeRect(b.origin.x + c.batteryX, rowY, b.size.width, b.size.height));
+      EXPECT_EQ(e.batteryIndicator->frame(),
+                makeRect(b.origin.x + c.batteryX, rowY, b.size.width, b.size.height));
       EXPECT_EQ(e.realPercentText->frame().origin, (Point{p.origin.x + c.batteryX + 1, p.origin.y + 17}));
       EXPECT_EQ(e.batteryIndicator->image()->name(), "batterychargingwhite");
     }

@@ -49,35 +49,48 @@ class UnlockMatcherTest : public DelegateTest {
 };
 
 TEST_F(UnlockMatcherTest, OrderedMode) {
-  expectCases({
-      {"in order, a minute apart", {"a", "b"}, {{{0, u"a"}, {60, u"b"}}}, true},
-      {"the first key twice ends the attempt", {"a", "b"}, {{{0, u"a"}, {0.1, u"a"}, {0.1, u"b"}}}, false},
-      {"out of order", {"a", "b"}, {{{0, u"b"}, {0.1, u"a"}}}, false},
-      {"a key twice in the sequence", {"a", "a", "b"}, {{{0, u"a"}, {0.1, u"a"}, {0.1, u"b"}}}, true},
-      {"case counts", {"a", "b"}, {{{0, u"A"}, {0.1, u"B"}}}, false},
-      {"wrong key then a fresh start", {"a", "b"}, {{{0, u"x"}, {0.1, u"a"}, {0.1, u"b"}}}, true},
-      {"a string of two characters is a wrong key", {"a", "b"}, {{{0, u"ab"}}}, false},
-      {"an empty key is a wrong key", {"a"}, {{{0, u""}}}, false},
-      {"the empty sequence opens on any key", {}, {{{0, u"q"}}}, true},
-  }, true);
+  expectCases(
+      {
+          {"in order, a minute apart", {"a", "b"}, {{{0, u"a"}, {60, u"b"}}}, true},
+          {"the first key twice ends the attempt",
+           {"a", "b"},
+           {{{0, u"a"}, {0.1, u"a"}, {0.1, u"b"}}},
+           false},
+          {"out of order", {"a", "b"}, {{{0, u"b"}, {0.1, u"a"}}}, false},
+          {"a key twice in the sequence", {"a", "a", "b"}, {{{0, u"a"}, {0.1, u"a"}, {0.1, u"b"}}}, true},
+          {"case counts", {"a", "b"}, {{{0, u"A"}, {0.1, u"B"}}}, false},
+          {"wrong key then a fresh start", {"a", "b"}, {{{0, u"x"}, {0.1, u"a"}, {0.1, u"b"}}}, true},
+          {"a string of two characters is a wrong key", {"a", "b"}, {{{0, u"ab"}}}, false},
+          {"an empty key is a wrong key", {"a"}, {{{0, u""}}}, false},
+          {"the empty sequence opens on any key", {}, {{{0, u"q"}}}, true},
+      },
+      true);
 }
 
 TEST_F(UnlockMatcherTest, AnyOrderMode) {
-  expectCases({
-      {"reversed within a second", {"a", "b"}, {{{0, u"b"}, {0.9, u"a"}}}, true},
-      {"a pause of one second begins again", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}}}, false},
-      {"the new attempt completes in time", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}, {0.5, u"a"}}}, true},
-      {"a repeated key changes nothing, not even the time",
-       {"a", "b"},
-       {{{0, u"a"}, {0.6, u"a"}, {0.6, u"b"}}},
-       false},
-      {"a repeated key then the rest in time", {"a", "b"}, {{{0, u"a"}, {0.3, u"a"}, {0.3, u"b"}}}, true},
-      {"a foreign key clears progress and the time", {"a", "b"}, {{{0, u"a"}, {0.1, u"x"}, {5, u"b"}}}, false},
-      {"after a foreign key any delay is fine", {"a", "b"}, {{{0, u"x"}, {5, u"b"}, {0.5, u"a"}}}, true},
-      {"each occurrence fills its own place", {"a", "b", "a"}, {{{0, u"a"}, {0.2, u"a"}, {0.2, u"b"}}}, true},
-      {"case counts", {"a"}, {{{0, u"A"}}}, false},
-      {"the empty sequence opens on any key", {}, {{{0, u"z"}}}, true},
-  }, false);
+  expectCases(
+      {
+          {"reversed within a second", {"a", "b"}, {{{0, u"b"}, {0.9, u"a"}}}, true},
+          {"a pause of one second begins again", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}}}, false},
+          {"the new attempt completes in time", {"a", "b"}, {{{0, u"a"}, {1.0, u"b"}, {0.5, u"a"}}}, true},
+          {"a repeated key changes nothing, not even the time",
+           {"a", "b"},
+           {{{0, u"a"}, {0.6, u"a"}, {0.6, u"b"}}},
+           false},
+          {"a repeated key then the rest in time", {"a", "b"}, {{{0, u"a"}, {0.3, u"a"}, {0.3, u"b"}}}, true},
+          {"a foreign key clears progress and the time",
+           {"a", "b"},
+           {{{0, u"a"}, {0.1, u"x"}, {5, u"b"}}},
+           false},
+          {"after a foreign key any delay is fine", {"a", "b"}, {{{0, u"x"}, {5, u"b"}, {0.5, u"a"}}}, true},
+          {"each occurrence fills its own place",
+           {"a", "b", "a"},
+           {{{0, u"a"}, {0.2, u"a"}, {0.2, u"b"}}},
+           true},
+          {"case counts", {"a"}, {{{0, u"A"}}}, false},
+          {"the empty sequence opens on any key", {}, {{{0, u"z"}}}, true},
+      },
+      false);
 }
 
 TEST_F(UnlockMatcherTest, KeysReachTheMatcherOnlyWhileLockedAndNotUnlocking) {
@@ -98,7 +111,8 @@ TEST_F(UnlockMatcherTest, KeysReachTheMatcherOnlyWhileLockedAndNotUnlocking) {
 }
 
 TEST_F(UnlockMatcherTest, KeyStormNeitherUnlocksNorPilesUpAnimations) {
-  lockWith({"s", "e", "c", "r", "e", "t"}, true, {{"wiggleLock", true}, {"closeAnimation", 1}, {"wiggleStrength", 8}});
+  lockWith({"s", "e", "c", "r", "e", "t"}, true,
+           {{"wiggleLock", true}, {"closeAnimation", 1}, {"wiggleStrength", 8}});
   const std::u16string noise = u"qwyuiopdfghjklzxvbnm0123456789";
   for (int i = 0; i < 20000; ++i) {
     type(noise.substr(i % noise.size(), 1));
@@ -135,8 +149,7 @@ TEST_F(UnlockMatcherTest, LockWiggleSwingsThreeTimesAboutTheCentre) {
 }
 
 TEST_F(UnlockMatcherTest, WiggleGapsCountFromTheLastWiggle) {
-  lockWith({"x", "y", "z", "w"}, true,
-           {{"wiggleLock", true}, {"closeAnimation", 4}, {"wiggleStrength", 10}});
+  lockWith({"x", "y", "z", "w"}, true, {{"wiggleLock", true}, {"closeAnimation", 4}, {"wiggleStrength", 10}});
   auto& lock = *delegate->elements().lockImage;
   auto& window = lockWindow();
   int lockWiggles = 0;
@@ -161,14 +174,15 @@ TEST_F(UnlockMatcherTest, ScreenWiggleDirectionAndTheCompletingKey) {
     int kind;
     std::optional<Point> out;
   };
-  for (const Case c : {Case{0, std::nullopt}, Case{1, Point{0, 6}}, Case{2, Point{0, -6}}, Case{3, Point{6, 0}},
-                       Case{4, Point{-6, 0}}, Case{7, std::nullopt}}) {
+  for (const Case c : {Case{0, std::nullopt}, Case{1, Point{0, 6}}, Case{2, Point{0, -6}},
+                       Case{3, Point{6, 0}}, Case{4, Point{-6, 0}}, Case{7, std::nullopt}}) {
     lockWith({"a", "b"}, true, {{"closeAnimation", c.kind}, {"wiggleStrength", 6}});
     type(u"a");
     if (c.out) {
       EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, *c.out, {0, 0}}, 0.2})) << c.kind;
     } else {
-      EXPECT_FALSE(lockWindow().originAnimation() && lockWindow().originAnimation()->path.size() == 3) << c.kind;
+      EXPECT_FALSE(lockWindow().originAnimation() && lockWindow().originAnimation()->path.size() == 3)
+          << c.kind;
     }
   }
   // The key that completes the sequence gets no nudge.

@@ -18,9 +18,10 @@
 #include <xcb/xcb.h>
 
 static int usage(void) {
-  fputs("usage: grab_probe [hold] keyboard|pointer\n"
-        "       grab_probe [hold] key KEYCODE MODS\n",
-        stderr);
+  fputs(
+      "usage: grab_probe [hold] keyboard|pointer\n"
+      "       grab_probe [hold] key KEYCODE MODS\n",
+      stderr);
   return 2;
 }
 
@@ -43,9 +44,9 @@ static long parse(const char *text, long max) {
 
 /* The server refuses a passive grab that another client already has. */
 static int key_grab(xcb_connection_t *c, xcb_window_t root, int hold, long keycode, long mods) {
-  xcb_generic_error_t *error = xcb_request_check(
-      c, xcb_grab_key_checked(c, 1, root, (uint16_t)mods, (xcb_keycode_t)keycode,
-                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  xcb_generic_error_t *error =
+      xcb_request_check(c, xcb_grab_key_checked(c, 1, root, (uint16_t)mods, (xcb_keycode_t)keycode,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   if (error) {
     int code = error->error_code;
     free(error);
@@ -74,18 +75,15 @@ static int try_grab(xcb_connection_t *c, xcb_window_t root, int keyboard) {
   int status = -1;
   if (keyboard) {
     xcb_grab_keyboard_reply_t *r = xcb_grab_keyboard_reply(
-        c,
-        xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        &error);
+        c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), &error);
     if (r) status = r->status;
     free(r);
   } else {
-    xcb_grab_pointer_reply_t *r = xcb_grab_pointer_reply(
-        c,
-        xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                         XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        &error);
+    xcb_grab_pointer_reply_t *r =
+        xcb_grab_pointer_reply(c,
+                               xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               &error);
     if (r) status = r->status;
     free(r);
   }
@@ -107,8 +105,7 @@ int main(int argc, char **argv) {
   const char *device = argv[1 + hold];
   int key = strcmp(device, "key") == 0;
   int keyboard = strcmp(device, "keyboard") == 0;
-  if (argc != 2 + hold + 2 * key || (!key && !keyboard && strcmp(device, "pointer") != 0))
-    return usage();
+  if (argc != 2 + hold + 2 * key || (!key && !keyboard && strcmp(device, "pointer") != 0)) return usage();
   long keycode = key ? parse(argv[2 + hold], 255) : 0;
   long mods = key ? parse(argv[3 + hold], 0xFFFF) : 0;
   if (keycode < 0 || mods < 0) return usage();

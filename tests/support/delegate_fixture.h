@@ -42,7 +42,7 @@ class DelegateTest : public ::testing::Test {
 
   // A start with the given options over the first-run content.
   void startWith(const PlistDictionary& options) {
-    PlistDictionary content{{"showMusic", false}, {"showTime", true},    {"showBattery", false},
+    PlistDictionary content{{"showMusic", false},        {"showTime", true},      {"showBattery", false},
                             {"showDoNotDisturb", false}, {"showShutDown", false}, {"timeout", false}};
     for (const auto& [key, value] : options) content[key] = value;
     writeDictionary(propertiesPath(), content);

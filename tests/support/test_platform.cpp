@@ -44,7 +44,9 @@ TestPaths::~TestPaths() {
   std::filesystem::remove_all(home_, ignored);
 }
 
-int TestLog::count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+int TestLog::count(const std::string& line) const {
+  return int(std::count(lines.begin(), lines.end(), line));
+}
 
 void TestPlatform::press(std::uint16_t keyCode, const std::u16string& characters, std::uint64_t flags) {
   Event event;

@@ -73,7 +73,9 @@ class TestNotifications : public SystemNotifications {
   void observeScreenIsLocked(std::function<void()> observer) override {
     screenIsLocked.push_back(std::move(observer));
   }
-  void observeLockRequested(std::function<void()> observer) override { lockRequested.push_back(std::move(observer)); }
+  void observeLockRequested(std::function<void()> observer) override {
+    lockRequested.push_back(std::move(observer));
+  }
   void observeWillSleep(std::function<void()> observer) override { willSleep.push_back(std::move(observer)); }
   void observeDidWake(std::function<void()> observer) override { didWake.push_back(std::move(observer)); }
   static void post(const std::vector<std::function<void()>>& observers) {
@@ -191,7 +193,9 @@ class TestDialogs : public Dialogs {
 class TestEvents : public Events {
  public:
   std::vector<std::function<void(const Event&)>> observers;
-  void observeEvents(std::function<void(const Event&)> observer) override { observers.push_back(std::move(observer)); }
+  void observeEvents(std::function<void(const Event&)> observer) override {
+    observers.push_back(std::move(observer));
+  }
 };
 
 class TestStatusBar : public StatusBar {

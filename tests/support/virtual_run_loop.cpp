@@ -6,7 +6,8 @@ namespace sg::test {
 
 class VirtualRunLoop::VirtualTimer : public Timer {
  public:
-  VirtualTimer(double interval, bool repeats, std::function<void()> action, double due, std::uint64_t sequence)
+  VirtualTimer(double interval, bool repeats, std::function<void()> action, double due,
+               std::uint64_t sequence)
       : interval_(interval), repeats_(repeats), action_(std::move(action)), due_(due), sequence_(sequence) {}
 
   void invalidate() override { valid_ = false; }
@@ -25,7 +26,8 @@ class VirtualRunLoop::VirtualTimer : public Timer {
 TimerPtr VirtualRunLoop::schedule(double seconds, bool repeats, std::function<void()> action) {
   // A repeating timer of no interval would fire forever within one instant.
   const double interval = repeats ? std::max(seconds, 1e-4) : std::max(seconds, 0.0);
-  auto timer = std::make_shared<VirtualTimer>(interval, repeats, std::move(action), now_ + interval, nextSequence_++);
+  auto timer =
+      std::make_shared<VirtualTimer>(interval, repeats, std::move(action), now_ + interval, nextSequence_++);
   timers_.push_back(timer);
   return timer;
 }

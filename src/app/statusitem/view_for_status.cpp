@@ -9,7 +9,8 @@ constexpr std::uint64_t kMenuModifiers = modifier::control | modifier::command;
 }  // namespace
 
 void ViewForStatus::drawRect() {
-  delegate_.platform().statusBar().setImage(delegate_.imageNamed(isHighlighted_ ? "lockmenubarwhite" : "lockmenubar"));
+  delegate_.platform().statusBar().setImage(
+      delegate_.imageNamed(isHighlighted_ ? "lockmenubarwhite" : "lockmenubar"));
 }
 
 void ViewForStatus::mouseDown(std::uint64_t modifierFlags) {
@@ -41,6 +42,8 @@ void ViewForStatus::menuDidClose() {
   drawRect();
 }
 
-void ViewForStatus::popUpMenu() { delegate_.platform().statusBar().popUpMenu(delegate_.outlets().statusMenu); }
+void ViewForStatus::popUpMenu() {
+  delegate_.platform().statusBar().popUpMenu(delegate_.outlets().statusMenu);
+}
 
 }  // namespace sg

@@ -55,14 +55,16 @@ std::optional<std::uint8_t> keycodeFor(std::uint16_t keyCode, const std::string&
 
 }  // namespace
 
-LinuxHotKeys::LinuxHotKeys(Log& log) : log_(log) { QCoreApplication::instance()->installNativeEventFilter(this); }
+LinuxHotKeys::LinuxHotKeys(Log& log) : log_(log) {
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
 
 LinuxHotKeys::~LinuxHotKeys() {
   if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
-bool LinuxHotKeys::registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
-                                  std::function<void()> pressed) {
+bool LinuxHotKeys::registerHotKey(std::uint16_t keyCode, const std::string& character,
+                                  std::uint32_t modifiers, std::function<void()> pressed) {
   unregisterHotKey();
   const auto keycode = keycodeFor(keyCode, character);
   if (!keycode) {
@@ -96,7 +98,8 @@ bool LinuxHotKeys::registerHotKey(std::uint16_t keyCode, const std::string& char
 void LinuxHotKeys::unregisterHotKey() {
   if (!grab_) return;
   xcb_connection_t* connection = X11Display::connection();
-  for (const auto extra : kIgnored) xcb_ungrab_key(connection, grab_->keycode, X11Display::root(), grab_->modifiers | extra);
+  for (const auto extra : kIgnored)
+    xcb_ungrab_key(connection, grab_->keycode, X11Display::root(), grab_->modifiers | extra);
   xcb_flush(connection);
   grab_.reset();
   pressed_ = nullptr;

@@ -39,8 +39,7 @@ std::shared_ptr<const ImageData> decode(QImageReader& reader) {
   if (reader.size().isValid() && !acceptableSize(reader.size())) return nullptr;
   QImage pixels = reader.read();
   if (pixels.isNull() || !acceptableSize(pixels.size())) return nullptr;
-  return std::make_shared<LinuxImageData>(
-      pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return std::make_shared<LinuxImageData>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace

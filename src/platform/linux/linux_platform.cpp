@@ -6,7 +6,6 @@
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_events.h"
 #include "platform/linux/linux_hot_keys.h"
-#include "platform/linux/linux_status_bar.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
 #include "platform/linux/linux_log.h"
@@ -17,6 +16,7 @@
 #include "platform/linux/linux_screens.h"
 #include "platform/linux/linux_scripting.h"
 #include "platform/linux/linux_scripts.h"
+#include "platform/linux/linux_status_bar.h"
 #include "platform/linux/linux_synthetic_input.h"
 #include "platform/linux/linux_system_notifications.h"
 #include "platform/linux/linux_window.h"
@@ -88,6 +88,8 @@ Dialogs& LinuxPlatform::dialogs() { return *dialogs_; }
 Events& LinuxPlatform::events() { return *events_; }
 StatusBar& LinuxPlatform::statusBar() { return *statusBar_; }
 HotKeys& LinuxPlatform::hotKeys() { return *hotKeys_; }
-void LinuxPlatform::terminate() { QMetaObject::invokeMethod(application_.get(), &QCoreApplication::quit, Qt::QueuedConnection); }
+void LinuxPlatform::terminate() {
+  QMetaObject::invokeMethod(application_.get(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 }  // namespace sg

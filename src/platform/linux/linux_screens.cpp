@@ -72,8 +72,8 @@ QRectF LinuxScreens::toNative(Rect frame) const {
 
 Rect LinuxScreens::fromNative(const QRectF& rect) const {
   const QRect main = mainGeometry();
-  return makeRect(rect.x() - main.x(), main.y() + main.height() - (rect.y() + rect.height()),
-                  rect.width(), rect.height());
+  return makeRect(rect.x() - main.x(), main.y() + main.height() - (rect.y() + rect.height()), rect.width(),
+                  rect.height());
 }
 
 std::vector<Rect> LinuxScreens::screens() const {

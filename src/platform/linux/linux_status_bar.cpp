@@ -40,7 +40,8 @@ QIcon iconOf(const ImagePtr& image) {
 
 // The tray's own widget, which receives the icon's mouse events.
 bool isTrayWidget(QObject* object) {
-  return object && object->isWidgetType() && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
+  return object && object->isWidgetType() &&
+         qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
 }
 
 }  // namespace
@@ -132,7 +133,8 @@ QMenu* LinuxStatusBar::buildMenu(const Menu& menu, QWidget* parent) {
     action->setChecked(item->state());
     // The item acts once the menu has closed and given the grabs back, so
     // that a lock from the menu can take them.
-    connect(action, &QAction::triggered, this, [item] { QTimer::singleShot(0, [item] { item->perform(); }); });
+    connect(action, &QAction::triggered, this,
+            [item] { QTimer::singleShot(0, [item] { item->perform(); }); });
   }
   return qmenu;
 }

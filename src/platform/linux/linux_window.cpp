@@ -90,9 +90,8 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
   originAnimation_.setEasingCurve(QEasingCurve::Linear);
   QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->move(value.toPointF().toPoint()); });
-  QObject::connect(&originAnimation_, &QVariantAnimation::finished, [this] {
-    widget_->move(rounded(screens_.toNative(this->frame())).topLeft());
-  });
+  QObject::connect(&originAnimation_, &QVariantAnimation::finished,
+                   [this] { widget_->move(rounded(screens_.toNative(this->frame())).topLeft()); });
   fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
   QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });

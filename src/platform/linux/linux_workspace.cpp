@@ -1,7 +1,6 @@
 #include "platform/linux/linux_workspace.h"
 
 #include <QDesktopServices>
-
 #include <QString>
 #include <QUrl>
 

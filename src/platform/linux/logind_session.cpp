@@ -22,7 +22,9 @@ constexpr int kSleepAfterLockMs = 500;
 
 LogindSession::LogindSession(std::function<void()> lockRequested, std::function<void()> willSleep,
                              std::function<void()> didWake)
-    : lockRequested_(std::move(lockRequested)), willSleep_(std::move(willSleep)), didWake_(std::move(didWake)) {
+    : lockRequested_(std::move(lockRequested)),
+      willSleep_(std::move(willSleep)),
+      didWake_(std::move(didWake)) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return;
   // Naming the service makes the bus deliver only what its owner sends.
@@ -31,13 +33,13 @@ LogindSession::LogindSession(std::function<void()> lockRequested, std::function<
   takeSleepDelay();
 
   const QString id = qEnvironmentVariable("XDG_SESSION_ID");
-  QDBusMessage call = id.isEmpty()
-                          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                           QStringLiteral("GetSessionByPID"))
-                                << quint32(::getpid())
-                          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                           QStringLiteral("GetSession"))
-                                << id;
+  QDBusMessage call =
+      id.isEmpty()
+          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
+                                           QStringLiteral("GetSessionByPID"))
+                << quint32(::getpid())
+          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetSession"))
+                << id;
   auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
     pending->deleteLater();
@@ -53,9 +55,10 @@ void LogindSession::watchSession(const QString& path) {
 }
 
 void LogindSession::takeSleepDelay() {
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("Inhibit"))
-                      << QStringLiteral("sleep") << QStringLiteral("Stillgate")
-                      << QStringLiteral("Locking the screen first") << QStringLiteral("delay");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("Inhibit"))
+      << QStringLiteral("sleep") << QStringLiteral("Stillgate") << QStringLiteral("Locking the screen first")
+      << QStringLiteral("delay");
   auto* pending = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
     pending->deleteLater();

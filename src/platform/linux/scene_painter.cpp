@@ -61,8 +61,8 @@ QFont fontFor(const Font& font) {
     qfont.setFamily(family);
   } else {
     qfont.setStyleHint(QFont::SansSerif);
-    qfont.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                       QStringLiteral("Sans Serif")});
+    qfont.setFamilies(
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
   }
   // Our points are pixels at a scale of one.
   qfont.setPixelSize(std::max(1, int(std::lround(font.size > 0 ? font.size : 13))));
@@ -106,7 +106,8 @@ void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF s
     }
     if (margin > 1) {
       const double factor = std::max(1.0, margin / 2.0);
-      const QSize small(std::max(1, int(extent.width() / factor)), std::max(1, int(extent.height() / factor)));
+      const QSize small(std::max(1, int(extent.width() / factor)),
+                        std::max(1, int(extent.height() / factor)));
       layer = layer.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -121,8 +122,8 @@ void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
   p.setPen(toQColor(field.textColor()));
   const double inset = field.isBezeled() ? 4 : 2;
   const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
-  const int flags = int(horizontal(field.alignment()) | (field.isBezeled() ? Qt::AlignVCenter : Qt::AlignTop) |
-                        Qt::TextSingleLine);
+  const int flags = int(horizontal(field.alignment()) |
+                        (field.isBezeled() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextSingleLine);
   QRectF used;
   p.drawText(textRect, flags, displayedText(field), &used);
   // The field that takes the keys shows where typing goes.

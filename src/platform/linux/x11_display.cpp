@@ -121,7 +121,8 @@ void X11Display::fakeMotion(QPointF at) {
 void X11Display::fakeButton(bool press) {
   xcb_connection_t* c = connection();
   if (!c) return;
-  xcb_test_fake_input(c, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(c, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                      0);
 }
 
 void X11Display::flush() {
