@@ -54,6 +54,17 @@ class HotKey(unittest.TestCase):
                     session.xdotool("key", pressed)
                     session.wait_for_lock()
 
+    def test_layout_changed_while_running_moves_the_grab_to_the_character(self):
+        with Session() as session:
+            prepared(session, dict(FIRST_RUN_SETTINGS, shortcutString="z", shortcutKey=6))
+            session.start_program()
+            us_z = session.keycode("z")
+            session.run(["setxkbmap", "de"])
+            wait_for(lambda: session.key_grab_state(us_z, SUPER | ALT) == "free",
+                     "the grab to leave the key that typed z")
+            session.xdotool("key", "super+alt+z")
+            session.wait_for_lock()
+
     def test_combination_taken_by_another_client_is_logged_and_the_program_goes_on(self):
         with Session() as session:
             prepared(session, FIRST_RUN_SETTINGS)

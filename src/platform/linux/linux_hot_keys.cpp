@@ -4,6 +4,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +15,10 @@
 namespace sg {
 
 namespace {
+
+// XKB event kinds, from the extension's protocol.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
 
 constexpr std::uint32_t kCommand = 256;
 constexpr std::uint32_t kShift = 512;
@@ -56,6 +61,14 @@ std::optional<std::uint8_t> keycodeFor(std::uint16_t keyCode, const std::string&
 }  // namespace
 
 LinuxHotKeys::LinuxHotKeys(Log& log) : log_(log) {
+  // XKB reports changes of layout as its own events, not as core ones.
+  xcb_connection_t* connection = X11Display::connection();
+  const char name[] = "XKEYBOARD";
+  if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+          connection, xcb_query_extension(connection, sizeof(name) - 1, name), nullptr)) {
+    if (reply->present) xkbFirstEvent_ = reply->first_event;
+    std::free(reply);
+  }
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -66,13 +79,21 @@ LinuxHotKeys::~LinuxHotKeys() {
 bool LinuxHotKeys::registerHotKey(std::uint16_t keyCode, const std::string& character,
                                   std::uint32_t modifiers, std::function<void()> pressed) {
   unregisterHotKey();
-  const auto keycode = keycodeFor(keyCode, character);
+  const Combination combination{keyCode, character, modifiers};
+  if (!grab(combination)) return false;
+  combination_ = combination;
+  pressed_ = std::move(pressed);
+  return true;
+}
+
+bool LinuxHotKeys::grab(const Combination& combination) {
+  const auto keycode = keycodeFor(combination.keyCode, combination.character);
   if (!keycode) {
     log_.log("The keyboard shortcut has no key on this keyboard.");
     return false;
   }
   xcb_connection_t* connection = X11Display::connection();
-  const std::uint16_t mods = xModifiers(modifiers);
+  const std::uint16_t mods = xModifiers(combination.modifiers);
   std::array<xcb_void_cookie_t, kIgnored.size()> cookies{};
   for (std::size_t i = 0; i < kIgnored.size(); ++i)
     cookies[i] = xcb_grab_key_checked(connection, 1, X11Display::root(), mods | kIgnored[i], *keycode,
@@ -91,26 +112,49 @@ bool LinuxHotKeys::registerHotKey(std::uint16_t keyCode, const std::string& char
     return false;
   }
   grab_ = Grab{*keycode, mods};
-  pressed_ = std::move(pressed);
   return true;
 }
 
 void LinuxHotKeys::unregisterHotKey() {
+  ungrab();
+  combination_.reset();
+  pressed_ = nullptr;
+}
+
+void LinuxHotKeys::ungrab() {
   if (!grab_) return;
   xcb_connection_t* connection = X11Display::connection();
   for (const auto extra : kIgnored)
     xcb_ungrab_key(connection, grab_->keycode, X11Display::root(), grab_->modifiers | extra);
   xcb_flush(connection);
   grab_.reset();
-  pressed_ = nullptr;
+}
+
+void LinuxHotKeys::keyboardMappingChanged() {
+  // One change of layout comes as several notices: act once, after them.
+  if (!combination_ || regrabPending_) return;
+  regrabPending_ = true;
+  QTimer::singleShot(0, [this] {
+    regrabPending_ = false;
+    if (!combination_) return;
+    ungrab();
+    grab(*combination_);
+  });
 }
 
 bool LinuxHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (!grab_ || eventType != "xcb_generic_event_t") return false;
+  if (!combination_ || eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7F) != XCB_KEY_PRESS) return false;
+  const std::uint8_t type = event->response_type & 0x7F;
+  if (type == XCB_MAPPING_NOTIFY ||
+      (xkbFirstEvent_ && type == xkbFirstEvent_ &&
+       (event->pad0 == kXkbNewKeyboardNotify || event->pad0 == kXkbMapNotify))) {
+    keyboardMappingChanged();
+    return false;
+  }
+  if (type != XCB_KEY_PRESS) return false;
   const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-  if (key->event != X11Display::root() || key->detail != grab_->keycode) return false;
+  if (!grab_ || key->event != X11Display::root() || key->detail != grab_->keycode) return false;
   if ((key->state & kMeaningful) != grab_->modifiers) return false;
   if (pressed_) pressed_();
   return true;

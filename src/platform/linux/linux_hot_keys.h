@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/services.h"
 
@@ -27,10 +28,23 @@ class LinuxHotKeys : public HotKeys, public QAbstractNativeEventFilter {
     std::uint8_t keycode;
     std::uint16_t modifiers;
   };
+  struct Combination {
+    std::uint16_t keyCode;
+    std::string character;
+    std::uint32_t modifiers;
+  };
+
+  bool grab(const Combination& combination);
+  void ungrab();
+  // The same character may sit on another key after a change of layout.
+  void keyboardMappingChanged();
 
   Log& log_;
+  std::optional<Combination> combination_;
   std::optional<Grab> grab_;
   std::function<void()> pressed_;
+  std::uint8_t xkbFirstEvent_ = 0;
+  bool regrabPending_ = false;
 };
 
 }  // namespace sg
