@@ -128,8 +128,9 @@ def stop_process(process):
 
 
 class Session:
-    def __init__(self, screen="1280x800x24", xrandr=(), accessibility=False):
+    def __init__(self, screen="1280x800x24", xrandr=(), accessibility=False, logind=False):
         self._screen = screen
+        self._logind = logind
         self._xrandr = xrandr
         self._accessibility = accessibility
         self._accessibility_bus = None
@@ -193,6 +194,8 @@ class Session:
             "upower-mock.log",
         )
         wait_for(lambda: system_bus.name_has_owner("org.freedesktop.UPower"), "the UPower mock")
+        if self._logind:
+            self._start_logind(system_bus)
         for arguments in self._xrandr:
             self.run(["xrandr", *arguments])
         if self._accessibility:
@@ -202,6 +205,28 @@ class Session:
                 "at-spi.log",
             )
             wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), "the accessibility bus")
+
+    def _start_logind(self, system_bus):
+        """A login manager with one session, ours, by XDG_SESSION_ID."""
+        self._spawn(
+            ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"],
+            "logind-mock.log",
+        )
+        wait_for(lambda: system_bus.name_has_owner("org.freedesktop.login1"), "the logind mock")
+        self.logind = system_bus.get_object("org.freedesktop.login1", "/org/freedesktop/login1")
+        self.logind.AddSession("c1", "seat0", dbus.UInt32(os.getuid()), "user", True,
+                               dbus_interface="org.freedesktop.DBus.Mock")
+        self.env["XDG_SESSION_ID"] = "c1"
+        self.login_session = system_bus.get_object(
+            "org.freedesktop.login1", "/org/freedesktop/login1/session/c1")
+
+    def logind_calls(self):
+        with open(os.path.join(self.root, "logind-mock.log"), errors="replace") as log:
+            return log.read()
+
+    def prepare_for_sleep(self, sleeping):
+        self.logind.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b",
+                               [dbus.Boolean(sleeping)], dbus_interface="org.freedesktop.DBus.Mock")
 
     def _spawn(self, argv, log_name, **options):
         with open(os.path.join(self.root, log_name), "ab") as log:
