@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QTimer>
 
 namespace sg {
@@ -18,6 +19,7 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
 // Time for the lock screen to reach the display before the delay ends.
 constexpr int kSleepAfterLockMs = 500;
+constexpr int kSessionQueryMs = 250;
 }  // namespace
 
 LogindSession::LogindSession(std::function<void()> lockRequested, std::function<void()> willSleep,
@@ -32,20 +34,18 @@ LogindSession::LogindSession(std::function<void()> lockRequested, std::function<
               SLOT(prepareForSleep(bool)));
   takeSleepDelay();
 
+  // Asked at once, so that a lock request right after start-up is heard;
+  // a login manager that does not answer soon holds nothing up for long.
   const QString id = qEnvironmentVariable("XDG_SESSION_ID");
-  QDBusMessage call =
-      id.isEmpty()
-          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                           QStringLiteral("GetSessionByPID"))
-                << quint32(::getpid())
-          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetSession"))
-                << id;
-  auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
-    pending->deleteLater();
-    const QDBusPendingReply<QDBusObjectPath> reply = *pending;
-    if (reply.isValid()) watchSession(reply.value().path());
-  });
+  QDBusMessage call = id.isEmpty()
+                          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
+                                                           QStringLiteral("GetSessionByPID"))
+                                << quint32(::getpid())
+                          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
+                                                           QStringLiteral("GetSession"))
+                                << id;
+  const QDBusReply<QDBusObjectPath> reply = bus.call(call, QDBus::Block, kSessionQueryMs);
+  if (reply.isValid()) watchSession(reply.value().path());
 }
 
 void LogindSession::watchSession(const QString& path) {
