@@ -50,8 +50,17 @@ WindowPtr BackgroundComposer::windowForScreen(std::size_t index, Rect frame) {
   auto& d = delegate_;
   frame.size = {double(int(frame.size.width)), double(int(frame.size.height))};
   if (screenWindows_.size() < index) screenWindows_.resize(index);
-  auto& window = screenWindows_[index - 1];
-  if (!window) window = d.platform().createWindow(frame);
+  auto& kept = screenWindows_[index - 1];
+  const auto& lockImage = *d.elements().lockImage;
+  const Size lockSize = lockImage.frame().size;
+  // Built as before: showing it again costs one paint, not two.
+  if (kept.window && kept.window->frame() == frame && kept.lockImage == lockImage.image() &&
+      kept.lockSize == lockSize)
+    return kept.window;
+  if (!kept.window) kept.window = d.platform().createWindow(frame);
+  kept.lockImage = lockImage.image();
+  kept.lockSize = lockSize;
+  auto& window = kept.window;
   window->setFrame(frame);
   window->setBackgroundPattern(d.imageNamed(kLinen));
 
@@ -62,8 +71,6 @@ WindowPtr BackgroundComposer::windowForScreen(std::size_t index, Rect frame) {
   background->setFrame({{0, 0}, frame.size});
   content->addSubview(background);
 
-  const auto& lockImage = *d.elements().lockImage;
-  const Size lockSize = lockImage.frame().size;
   auto copy = std::make_shared<ImageView>();
   copy->setImageScaling(ImageScaling::axesIndependently);
   copy->setFrame(makeRect(frame.size.width * 0.5 - lockSize.width * 0.5,

@@ -24,8 +24,13 @@ class BackgroundComposer {
 
   AppDelegate& delegate_;
   // Windows of further screens, kept between locks so a lock does not pay
-  // for making them again.
-  std::vector<WindowPtr> screenWindows_;
+  // for making them again, with what they show.
+  struct ScreenWindow {
+    WindowPtr window;
+    ImagePtr lockImage;
+    Size lockSize;
+  };
+  std::vector<ScreenWindow> screenWindows_;
 };
 
 }  // namespace sg

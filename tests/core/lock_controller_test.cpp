@@ -205,11 +205,18 @@ TEST_F(LockControllerTest, EveryScreenIsCoveredAndFreedAgain) {
   EXPECT_EQ(windows[1]->backgroundPattern()->name(), "linen");
   EXPECT_EQ(lockWindow().backgroundPattern()->name(), "linen");
   // The further screen shows a copy of the lock in its middle.
-  const auto& copy = windows[1]->contentView()->subviews().back();
+  const ViewPtr copy = windows[1]->contentView()->subviews().back();
   EXPECT_EQ(copy->frame(), makeRect(512 - 53.5, 384 - 79.5, 107, 159));
 
   delegate->unlock();
   EXPECT_TRUE(platform.visibleWindows().empty());
+
+  // The next lock shows the same window again, as it was.
+  const WindowPtr further = windows[1];
+  lockFully();
+  EXPECT_EQ(delegate->elements().windows.at(1), further);
+  EXPECT_EQ(further->contentView()->subviews().back(), copy);
+  EXPECT_TRUE(further->isVisible());
 }
 
 TEST_F(LockControllerTest, ScreenAddedWhileLockedIsCovered) {

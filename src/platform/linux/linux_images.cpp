@@ -60,6 +60,18 @@ std::optional<Color> LinuxImageData::colorAt(int x, int y) const {
   return Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
 }
 
+const QImage& LinuxImageData::rasterAt(QSize size) const {
+  if (!vector_) return pixels_;
+  if (raster_.size() != size) {
+    raster_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    raster_.fill(Qt::transparent);
+    QPainter painter(&raster_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    vector_->render(&painter);
+  }
+  return raster_;
+}
+
 Color LinuxImageData::averageColor() const {
   if (pixels_.isNull()) return Color::black();
   const QImage one = pixels_.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

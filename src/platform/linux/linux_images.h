@@ -27,10 +27,14 @@ class LinuxImageData : public ImageData {
   QSvgRenderer* vector() const { return vector_.get(); }
   // The mean colour of all pixels, what the server paints before we do.
   Color averageColor() const;
+  // The drawing rendered at a size in pixels, kept for the next paint at
+  // that size: a lock screen repaints the same images at the same sizes.
+  const QImage& rasterAt(QSize size) const;
 
  private:
   QImage pixels_;
   std::shared_ptr<QSvgRenderer> vector_;
+  mutable QImage raster_;
 };
 
 class LinuxImages : public Images {

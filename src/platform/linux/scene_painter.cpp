@@ -25,11 +25,15 @@ const LinuxImageData* pixelsOf(const ImagePtr& image) {
 void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
   const auto* data = dynamic_cast<const LinuxImageData*>(image.data().get());
   if (!data || target.isEmpty()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (data->vector()) {
-    data->vector()->render(&painter, target);
+    // Rendered once at the size it is drawn, in device pixels.
+    const QRectF device = painter.transform().mapRect(target);
+    const QSize pixels(std::max(1, int(std::lround(device.width()))),
+                       std::max(1, int(std::lround(device.height()))));
+    painter.drawImage(target, data->rasterAt(pixels));
     return;
   }
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, data->pixels());
 }
 
