@@ -27,10 +27,11 @@ void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
   if (!data || target.isEmpty()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (data->vector()) {
-    // Rendered once at the size it is drawn, in device pixels.
-    const QRectF device = painter.transform().mapRect(target);
-    const QSize pixels(std::max(1, int(std::lround(device.width()))),
-                       std::max(1, int(std::lround(device.height()))));
+    // Rendered once at the size it is drawn, in device pixels; a rotation
+    // leaves that size as it is.
+    const QTransform& t = painter.transform();
+    const QSize pixels(std::max(1, int(std::lround(target.width() * std::hypot(t.m11(), t.m12())))),
+                       std::max(1, int(std::lround(target.height() * std::hypot(t.m21(), t.m22())))));
     painter.drawImage(target, data->rasterAt(pixels));
     return;
   }
