@@ -123,11 +123,15 @@ void LinuxHotKeys::unregisterHotKey() {
 
 void LinuxHotKeys::ungrab() {
   if (!grab_) return;
+  release(*grab_);
+  grab_.reset();
+}
+
+void LinuxHotKeys::release(const Grab& grab) {
   xcb_connection_t* connection = X11Display::connection();
   for (const auto extra : kIgnored)
-    xcb_ungrab_key(connection, grab_->keycode, X11Display::root(), grab_->modifiers | extra);
+    xcb_ungrab_key(connection, grab.keycode, X11Display::root(), grab.modifiers | extra);
   xcb_flush(connection);
-  grab_.reset();
 }
 
 void LinuxHotKeys::keyboardMappingChanged() {
@@ -137,8 +141,14 @@ void LinuxHotKeys::keyboardMappingChanged() {
   QTimer::singleShot(0, [this] {
     regrabPending_ = false;
     if (!combination_) return;
-    ungrab();
+    // The new key is taken before the old one is let go, so that no press
+    // falls in between; a key that stayed where it was is left alone.
+    const auto keycode = keycodeFor(combination_->keyCode, combination_->character);
+    if (grab_ && keycode && *keycode == grab_->keycode) return;
+    const std::optional<Grab> old = grab_;
+    grab_.reset();
     grab(*combination_);
+    if (old) release(*old);
   });
 }
 

@@ -36,6 +36,7 @@ class LinuxHotKeys : public HotKeys, public QAbstractNativeEventFilter {
 
   bool grab(const Combination& combination);
   void ungrab();
+  void release(const Grab& grab);
   // The same character may sit on another key after a change of layout.
   void keyboardMappingChanged();
 
