@@ -90,7 +90,6 @@ void AppDelegate::firstShortcutModifier(int tag) { hotKey_->shortcutModifier(1, 
 void AppDelegate::secondShortcutModifier(int tag) { hotKey_->shortcutModifier(2, tag); }
 void AppDelegate::thirdShortcutModifier(int tag) { hotKey_->shortcutModifier(3, tag); }
 void AppDelegate::toggleKeyboardShortcut() { hotKey_->toggleKeyboardShortcut(); }
-std::uint32_t AppDelegate::shortcutModifierMask() const { return hotKey_->modifierMask(); }
 bool AppDelegate::isHotKey(const Event& event) const { return hotKey_->matches(event); }
 
 void AppDelegate::lock() { lockController_->lock(); }

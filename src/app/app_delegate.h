@@ -75,7 +75,6 @@ class AppDelegate : public InterfaceActions {
   void secondShortcutModifier(int tag);
   void thirdShortcutModifier(int tag);
   void toggleKeyboardShortcut();
-  std::uint32_t shortcutModifierMask() const;
   bool isHotKey(const Event& event) const;
 
   // Locking and unlocking.
@@ -86,7 +85,6 @@ class AppDelegate : public InterfaceActions {
   bool getUnlocking() const { return state_.unlocking; }
   void setTimer(TimerPtr timer) { timers_.timer = std::move(timer); }
   TimerPtr getTimer() const { return timers_.timer; }
-  void animateWasActive() { state_.animateWasActive = true; }
   void makeWindowKey();
   void actuallyCloseWindow();
   void showCircuitWindow();

@@ -16,7 +16,6 @@ class DelayedLock {
   void buildSubmenu();
   // Arms a lock after the item's minutes, or cancels the one it armed.
   void timeLockout(MenuItem& item);
-  const TimerPtr& lockoutTimer() const { return lockoutTimer_; }
 
  private:
   AppDelegate& delegate_;

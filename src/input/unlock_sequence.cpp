@@ -20,20 +20,9 @@ UnlockSequence UnlockSequence::fromText(const std::string& text) {
   return sequence;
 }
 
-void UnlockSequence::resetPassword() {
-  passwordKeys_.clear();
-  passwordMatches_.clear();
-}
-
 void UnlockSequence::addToPassword(std::string key) {
   passwordKeys_.push_back(std::move(key));
   passwordMatches_.push_back(0);
-}
-
-void UnlockSequence::removeFromPassword() {
-  if (passwordKeys_.empty()) return;
-  passwordKeys_.pop_back();
-  passwordMatches_.pop_back();
 }
 
 void UnlockSequence::clearMatches() { std::fill(passwordMatches_.begin(), passwordMatches_.end(), 0); }

@@ -18,9 +18,7 @@ class UnlockSequence {
   const std::vector<int>& passwordMatches() const { return passwordMatches_; }
   std::size_t size() const { return passwordKeys_.size(); }
 
-  void resetPassword();
   void addToPassword(std::string key);
-  void removeFromPassword();
 
   void setMatched(std::size_t position) { passwordMatches_.at(position) = 1; }
   void clearMatches();

@@ -112,7 +112,6 @@ void LockController::unlock() {
   if (!d.platform().presentation().setPresentationOptions(0)) d.log(kOptionsError);
   invalidate(d.timers().timeoutTimeTimer);
   if (d.settings().dim) d.platform().brightness().setBrightness(d.savedBrightness());
-  if (d.state().animateWasActive) d.platform().scripts().run("animateOn", [](const ScriptResult&) {});
   closeWindow();
 }
 

@@ -11,7 +11,6 @@ struct LockState {
   bool lockActive = false;
   bool locked = false;
   bool unlocking = false;
-  bool animateWasActive = false;
 };
 
 // The program's timers. Of one lock cycle, `timer` holds the display-off

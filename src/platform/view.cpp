@@ -48,11 +48,6 @@ void View::setHidden(bool hidden) {
   setNeedsDisplay();
 }
 
-void View::setAlpha(double alpha) {
-  alpha_ = alpha;
-  setNeedsDisplay();
-}
-
 void View::setShadow(std::optional<Shadow> shadow) {
   shadow_ = std::move(shadow);
   setNeedsDisplay();
@@ -60,11 +55,6 @@ void View::setShadow(std::optional<Shadow> shadow) {
 
 void View::setAnchorPoint(Point anchor) {
   anchorPoint_ = anchor;
-  setNeedsDisplay();
-}
-
-void View::setRotation(double degrees) {
-  rotation_ = degrees;
   setNeedsDisplay();
 }
 

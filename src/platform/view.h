@@ -50,8 +50,6 @@ class View : public std::enable_shared_from_this<View> {
 
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
-  double alpha() const { return alpha_; }
-  void setAlpha(double alpha);
   const std::optional<Shadow>& shadow() const { return shadow_; }
   void setShadow(std::optional<Shadow> shadow);
 
@@ -59,8 +57,6 @@ class View : public std::enable_shared_from_this<View> {
   // is where that point stands in the superview.
   Point anchorPoint() const { return anchorPoint_; }
   void setAnchorPoint(Point anchor);
-  double rotation() const { return rotation_; }
-  void setRotation(double degrees);
   const std::optional<RotationAnimation>& rotationAnimation() const { return rotationAnimation_; }
   void animateRotation(RotationAnimation animation);
 
@@ -82,10 +78,8 @@ class View : public std::enable_shared_from_this<View> {
 
   Rect frame_;
   bool hidden_ = false;
-  double alpha_ = 1;
   std::optional<Shadow> shadow_;
   Point anchorPoint_{0, 0};
-  double rotation_ = 0;
   unsigned autoresizing_ = fixedMargins;
   std::optional<RotationAnimation> rotationAnimation_;
   View* superview_ = nullptr;

@@ -178,11 +178,10 @@ void ScenePainter::paint(QPainter& painter, const Window& window) {
 }
 
 void ScenePainter::paintView(QPainter& painter, const View& view, double parentHeight) {
-  if (view.isHidden() || view.alpha() <= 0) return;
+  if (view.isHidden()) return;
   const Rect f = view.frame();
   const Point anchor = view.anchorPoint();
   painter.save();
-  painter.setOpacity(painter.opacity() * std::min(1.0, view.alpha()));
   // The view turns about its position, which is its frame origin; the
   // anchor says which point of the view sits there.
   painter.translate(f.origin.x, parentHeight - f.origin.y);
@@ -228,12 +227,13 @@ void ScenePainter::paintContent(QPainter& painter, const View& view) {
   }
 }
 
+// Degrees counter-clockwise of the swing playing on a view; a view at rest
+// stands upright.
 double ScenePainter::angleOf(const View& view) const {
-  double angle = view.rotation();
   const auto found = swings_.find(&view);
-  if (found == swings_.end() || !found->second.playing) return angle;
+  if (found == swings_.end() || !found->second.playing) return 0;
   const RotationAnimation& swing = found->second.animation;
-  if (swing.duration <= 0) return angle;
+  if (swing.duration <= 0) return 0;
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - found->second.start).count();
   double progress = elapsed / swing.duration;
@@ -241,7 +241,7 @@ double ScenePainter::angleOf(const View& view) const {
   if (swing.autoreverses) progress = progress <= 1 ? progress : 2 - progress;
   progress = std::clamp(progress, 0.0, 1.0);
   const double radians = swing.from + (swing.to - swing.from) * progress;
-  return angle + radians * 180.0 / M_PI;
+  return radians * 180.0 / M_PI;
 }
 
 void ScenePainter::scan(const View& view) {
