@@ -16,6 +16,7 @@
 #include "input/typed_password.h"
 #include "input/unlock_matcher.h"
 #include "input/wiggles.h"
+#include "input/window_controller.h"
 #include "lock/lock_controller.h"
 #include "preferences/hot_key.h"
 #include "status/battery_indicator.h"
@@ -123,6 +124,7 @@ void AppDelegate::updateShutDown(bool force) { layout_->updateShutDown(force); }
 bool AppDelegate::didResolutionChange() const { return layout_->didResolutionChange(); }
 double AppDelegate::batteryShift() const { return layout_->batteryShift(); }
 Size AppDelegate::lockScreenSize() const { return layout_->lockScreenSize(); }
+void AppDelegate::sizeLockWindow() { layout_->sizeLockWindow(); }
 void AppDelegate::applicationDidChangeScreenParameters() { layout_->applicationDidChangeScreenParameters(); }
 void AppDelegate::setShadows() { textColoring_->setShadows(); }
 
@@ -140,6 +142,7 @@ void AppDelegate::capslockOff() { capsLock_->capslockOff(); }
 
 void AppDelegate::getPreviousBrightness() { displayPower_->getPreviousBrightness(); }
 void AppDelegate::turnOffDisplay() { displayPower_->turnOffDisplay(); }
+void AppDelegate::armDisplayOffTimer() { displayPower_->armDisplayOffTimer(); }
 void AppDelegate::wakeDisplay() { displayPower_->wakeDisplay(); }
 void AppDelegate::simulateClick() { displayPower_->simulateClick(); }
 void AppDelegate::dimApplescript() { dimming_->dimApplescript(); }

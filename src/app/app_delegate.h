@@ -116,6 +116,7 @@ class AppDelegate : public InterfaceActions {
   bool didResolutionChange() const;
   double batteryShift() const;
   Size lockScreenSize() const;
+  void sizeLockWindow();
   void applicationDidChangeScreenParameters();
   void setShadows();
 
@@ -135,6 +136,7 @@ class AppDelegate : public InterfaceActions {
   // Screen and power.
   void getPreviousBrightness();
   void turnOffDisplay();
+  void armDisplayOffTimer();
   void wakeDisplay();
   void simulateClick();
   void dimApplescript();

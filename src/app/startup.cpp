@@ -26,6 +26,7 @@ void Startup::applicationDidFinishLaunching() {
   auto& d = delegate_;
   ensureSettingsFile();
   observeScreenLock();
+  filterEvents();
   buildLockWindowBase();
   detectBattery();
   d.buildDelayedLockMenu();
@@ -74,6 +75,10 @@ void Startup::ensureSettingsFile() {
 void Startup::observeScreenLock() {
   auto& d = delegate_;
   d.platform().notifications().observeScreenIsLocked([&d] { d.screenLocked(); });
+}
+
+void Startup::filterEvents() {
+  auto& d = delegate_;
   d.platform().events().observeEvents([&d](const Event& event) { d.sendEvent(event); });
 }
 

@@ -16,6 +16,8 @@ class Startup {
  private:
   void ensureSettingsFile();
   void observeScreenLock();
+  // Every input event passes the controller before it is dispatched.
+  void filterEvents();
   void buildLockWindowBase();
   void detectBattery();
   void chooseLockImage(const PlistDictionary& file);

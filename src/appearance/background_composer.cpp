@@ -65,7 +65,7 @@ WindowPtr BackgroundComposer::windowForScreen(std::size_t index, Rect frame) {
   window->setBackgroundPattern(d.imageNamed(kLinen));
 
   const auto& content = window->contentView();
-  while (!content->subviews().empty()) content->subviews().back()->removeFromSuperview();
+  content->removeSubviews();
 
   auto background = std::make_shared<ImageView>();
   background->setFrame({{0, 0}, frame.size});

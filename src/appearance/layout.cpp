@@ -68,14 +68,19 @@ bool Layout::didResolutionChange() const {
   return width != bg.backgroundWidth && height != bg.backgroundHeight;
 }
 
+void Layout::sizeLockWindow() {
+  const Size size = lockScreenSize();
+  auto& window = *delegate_.elements().window;
+  window.setMaxSize(size);
+  window.setMinSize(size);
+  window.setFrame({{0, 0}, size});
+}
+
 void Layout::applicationDidChangeScreenParameters() {
   auto& d = delegate_;
   if (!d.state().lockActive) return;
-  const Size size = lockScreenSize();
+  sizeLockWindow();
   auto& e = d.elements();
-  e.window->setMaxSize(size);
-  e.window->setMinSize(size);
-  e.window->setFrame({{0, 0}, size});
   for (std::size_t i = 1; i < e.windows.size(); ++i) e.windows[i]->orderOut();
   d.updateBackground();
   positionLock();

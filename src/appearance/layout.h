@@ -13,6 +13,8 @@ class Layout {
 
   void positionLock();
   Size lockScreenSize() const;
+  // The lock window fills the current mode of the first display.
+  void sizeLockWindow();
   void updateIconPositions(bool force);
   void updateDoNotDisturb(bool force);
   void updateShutDown(bool force);

@@ -21,6 +21,12 @@ void DisplayPower::wakeDisplay() {
   if (!displayTurnedOff_) return;
   d.platform().brightness().setBrightness(previousBrightness_);
   displayTurnedOff_ = false;
+  armDisplayOffTimer();
+}
+
+void DisplayPower::armDisplayOffTimer() {
+  auto& d = delegate_;
+  // The product is taken in single precision, as the minutes are stored.
   const double seconds = static_cast<float>(d.settings().timeoutTime * 60.0f);
   auto timer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
   d.timers().timeoutTimeTimer = timer;

@@ -11,6 +11,9 @@ class DisplayPower {
   explicit DisplayPower(AppDelegate& delegate) : delegate_(delegate) {}
 
   void getPreviousBrightness();
+  // Turns the display off after the timeout; the timer also takes the
+  // controller's timer slot.
+  void armDisplayOffTimer();
   void turnOffDisplay();
   // After the timeout darkened the display, the next key brings it back
   // and starts the timeout again.

@@ -13,7 +13,7 @@ void CircuitWindow::showCircuitWindow() {
   circuit_ = spare_;
   circuit_->setFrame({{0, 0}, size});
   const auto& content = circuit_->contentView();
-  while (!content->subviews().empty()) content->subviews().back()->removeFromSuperview();
+  content->removeSubviews();
   auto view = std::make_shared<ImageView>();
   view->setFrame({{0, 0}, size});
   view->setImageScaling(ImageScaling::axesIndependently);

@@ -19,18 +19,12 @@ void LockController::lock() {
   d.positionLock();
   d.state().lockActive = true;
   d.state().unlocking = false;
-  if (d.settings().timeout) armDisplayOffTimer();
+  if (d.settings().timeout) {
+    d.armDisplayOffTimer();
+    d.getPreviousBrightness();
+  }
   if (d.settings().dim) d.dimApplescript();
   openWindow();
-}
-
-void LockController::armDisplayOffTimer() {
-  auto& d = delegate_;
-  const double seconds = static_cast<float>(d.settings().timeoutTime * 60.0f);
-  auto timer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
-  d.timers().timeoutTimeTimer = timer;
-  d.setTimer(timer);
-  d.getPreviousBrightness();
 }
 
 void LockController::openWindow() {
@@ -45,11 +39,7 @@ void LockController::openWindow() {
   if (!s.showDoNotDisturb) e.enterPassword->setHidden(true);
   if (s.showTime) e.time->setStringValue(d.platform().locale().shortTime());
 
-  const Size size = d.lockScreenSize();
-  e.window->setMaxSize(size);
-  e.window->setMinSize(size);
-  e.window->setFrame({{0, 0}, size});
-
+  d.sizeLockWindow();
   d.updateBackground();
   addStatusViews();
   fullScreen();

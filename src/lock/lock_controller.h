@@ -25,7 +25,6 @@ class LockController {
   void closeWindow();
   void takeDownWindows();
   void unActive();
-  void armDisplayOffTimer();
 
   AppDelegate& delegate_;
   Transitions transitions_;

@@ -84,6 +84,10 @@ void View::removeFromSuperview() {
   parent->setNeedsDisplay();
 }
 
+void View::removeSubviews() {
+  while (!subviews_.empty()) subviews_.back()->removeFromSuperview();
+}
+
 Window* View::window() const { return window_; }
 
 void View::setNeedsDisplay() {

@@ -65,6 +65,7 @@ class View : public std::enable_shared_from_this<View> {
 
   void addSubview(const ViewPtr& view);
   void removeFromSuperview();
+  void removeSubviews();
   View* superview() const { return superview_; }
   const std::vector<ViewPtr>& subviews() const { return subviews_; }
 
