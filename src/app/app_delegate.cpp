@@ -92,11 +92,10 @@ void AppDelegate::secondShortcutModifier(int tag) { hotKey_->shortcutModifier(2,
 void AppDelegate::thirdShortcutModifier(int tag) { hotKey_->shortcutModifier(3, tag); }
 void AppDelegate::toggleKeyboardShortcut() { hotKey_->toggleKeyboardShortcut(); }
 bool AppDelegate::isHotKey(const Event& event) const { return hotKey_->matches(event); }
+std::string AppDelegate::shortcutHelpText() const { return hotKey_->helpText(); }
 
 void AppDelegate::lock() { lockController_->lock(); }
 void AppDelegate::unlock() { lockController_->unlock(); }
-void AppDelegate::makeWindowKey() { lockController_->makeWindowKey(); }
-void AppDelegate::actuallyCloseWindow() { lockController_->actuallyCloseWindow(); }
 void AppDelegate::showCircuitWindow() { circuitWindow_->showCircuitWindow(); }
 void AppDelegate::orderOutCircuitWindow() { circuitWindow_->orderOut(); }
 void AppDelegate::releaseCircuitWindow() { circuitWindow_->release(); }
@@ -144,6 +143,7 @@ void AppDelegate::getPreviousBrightness() { displayPower_->getPreviousBrightness
 void AppDelegate::turnOffDisplay() { displayPower_->turnOffDisplay(); }
 void AppDelegate::armDisplayOffTimer() { displayPower_->armDisplayOffTimer(); }
 void AppDelegate::wakeDisplay() { displayPower_->wakeDisplay(); }
+void AppDelegate::restoreDisplay() { displayPower_->restoreDisplay(); }
 void AppDelegate::simulateClick() { displayPower_->simulateClick(); }
 void AppDelegate::dimApplescript() { dimming_->dimApplescript(); }
 void AppDelegate::sleep() { sleepObserver_->sleep(); }

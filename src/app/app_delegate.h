@@ -76,6 +76,7 @@ class AppDelegate : public InterfaceActions {
   void thirdShortcutModifier(int tag);
   void toggleKeyboardShortcut();
   bool isHotKey(const Event& event) const;
+  std::string shortcutHelpText() const;
 
   // Locking and unlocking.
   void lock() override;
@@ -85,8 +86,6 @@ class AppDelegate : public InterfaceActions {
   bool getUnlocking() const { return state_.unlocking; }
   void setTimer(TimerPtr timer) { timers_.timer = std::move(timer); }
   TimerPtr getTimer() const { return timers_.timer; }
-  void makeWindowKey();
-  void actuallyCloseWindow();
   void showCircuitWindow();
   void orderOutCircuitWindow();
   void releaseCircuitWindow();
@@ -138,6 +137,7 @@ class AppDelegate : public InterfaceActions {
   void turnOffDisplay();
   void armDisplayOffTimer();
   void wakeDisplay();
+  void restoreDisplay();
   void simulateClick();
   void dimApplescript();
   void sleep();

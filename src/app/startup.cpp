@@ -12,12 +12,24 @@ constexpr const char* kLockImages[] = {"LOCK-2", "LOCK-BLUE", "LOCK-BLACK", "loc
                                        "lockminimal"};
 constexpr int kCustomLockImage = 5;
 
-PlistDictionary firstRunContent() {
+// The first-run shortcut, Super+Alt+L.
+PlistDictionary firstRunShortcut() {
   return {
-      {keys::showMusic, true},        {keys::showTime, true},    {keys::showBattery, true},
-      {keys::showDoNotDisturb, true}, {keys::useShortcut, true}, {keys::showShutDown, true},
-      {keys::timeout, true},          {keys::timeoutTime, 5},
+      {keys::useShortcut, true},       {keys::shortcutModifier1, 0}, {keys::shortcutModifier2, 256},
+      {keys::shortcutModifier3, 2048}, {keys::shortcutKey, 37},      {keys::shortcutString, "L"},
   };
+}
+
+// A fresh file always carries the shortcut too: without its modifiers the
+// shortcut would be a bare letter.
+PlistDictionary firstRunContent() {
+  PlistDictionary content{
+      {keys::showMusic, true},        {keys::showTime, true},     {keys::showBattery, true},
+      {keys::showDoNotDisturb, true}, {keys::showShutDown, true}, {keys::timeout, true},
+      {keys::timeoutTime, 5},
+  };
+  content.merge(firstRunShortcut());
+  return content;
 }
 
 }  // namespace
@@ -157,21 +169,17 @@ void Startup::readUnlockSequence() {
     d.sequence() = UnlockSequence(std::move(*keys));
     return;
   }
+  const PlistDictionary shortcut = firstRunShortcut();
   auto& s = d.settings();
   s.useShortcut = true;
-  s.shortcutModifier1 = PlistValue(0);
-  s.shortcutModifier2 = PlistValue(256);
-  s.shortcutModifier3 = PlistValue(2048);
-  s.shortcutKey = 37;
-  s.shortcutString = "L";
+  s.shortcutModifier1 = shortcut.at(keys::shortcutModifier1);
+  s.shortcutModifier2 = shortcut.at(keys::shortcutModifier2);
+  s.shortcutModifier3 = shortcut.at(keys::shortcutModifier3);
+  s.shortcutKey = shortcut.at(keys::shortcutKey).intValue();
+  s.shortcutString = shortcut.at(keys::shortcutString).stringValue();
   // One load, six keys, one write.
   if (auto content = d.store().load()) {
-    (*content)[keys::useShortcut] = true;
-    (*content)[keys::shortcutModifier1] = *s.shortcutModifier1;
-    (*content)[keys::shortcutModifier2] = *s.shortcutModifier2;
-    (*content)[keys::shortcutModifier3] = *s.shortcutModifier3;
-    (*content)[keys::shortcutKey] = s.shortcutKey;
-    (*content)[keys::shortcutString] = *s.shortcutString;
+    for (const auto& [key, value] : shortcut) (*content)[key] = value;
     d.store().writeWhole(*content);
   }
   d.outlets().setPassword->makeKeyAndOrderFront();

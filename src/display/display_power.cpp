@@ -16,11 +16,15 @@ void DisplayPower::turnOffDisplay() {
   d.platform().brightness().setBrightness(0);
 }
 
-void DisplayPower::wakeDisplay() {
-  auto& d = delegate_;
+void DisplayPower::restoreDisplay() {
   if (!displayTurnedOff_) return;
-  d.platform().brightness().setBrightness(previousBrightness_);
+  delegate_.platform().brightness().setBrightness(previousBrightness_);
   displayTurnedOff_ = false;
+}
+
+void DisplayPower::wakeDisplay() {
+  if (!displayTurnedOff_) return;
+  restoreDisplay();
   armDisplayOffTimer();
 }
 
@@ -28,9 +32,7 @@ void DisplayPower::armDisplayOffTimer() {
   auto& d = delegate_;
   // The product is taken in single precision, as the minutes are stored.
   const double seconds = static_cast<float>(d.settings().timeoutTime * 60.0f);
-  auto timer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
-  d.timers().timeoutTimeTimer = timer;
-  d.setTimer(timer);
+  d.timers().timeoutTimeTimer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
 }
 
 void DisplayPower::simulateClick() {

@@ -11,13 +11,14 @@ class DisplayPower {
   explicit DisplayPower(AppDelegate& delegate) : delegate_(delegate) {}
 
   void getPreviousBrightness();
-  // Turns the display off after the timeout; the timer also takes the
-  // controller's timer slot.
+  // Turns the display off after the timeout.
   void armDisplayOffTimer();
   void turnOffDisplay();
   // After the timeout darkened the display, the next key brings it back
   // and starts the timeout again.
   void wakeDisplay();
+  // Gives back the brightness of before the lock if the timeout took it.
+  void restoreDisplay();
   void simulateClick();
 
  private:

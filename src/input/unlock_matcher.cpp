@@ -31,8 +31,6 @@ void UnlockMatcher::keyPressed(const std::u16string& characters) {
     lastLockWiggleTime_ = now;
   }
 
-  d.wakeDisplay();
-
   const std::string key = toUtf8(characters);
   if (d.settings().orderMatters)
     matchInOrder(key);

@@ -16,11 +16,13 @@ constexpr const char* kOptionsError = "Error.  Make sure you have a valid combin
 void LockController::lock() {
   auto& d = delegate_;
   if (d.state().lockActive) return;
+  ++cycle_;
   d.positionLock();
   d.state().lockActive = true;
   d.state().unlocking = false;
   if (d.settings().timeout) {
     d.armDisplayOffTimer();
+    d.setTimer(d.timers().timeoutTimeTimer);
     d.getPreviousBrightness();
   }
   if (d.settings().dim) d.dimApplescript();
@@ -76,7 +78,7 @@ void LockController::addStatusViews() {
 void LockController::fullScreen() {
   auto& d = delegate_;
   transitions_.playLockTransition();
-  d.platform().runLoop().performAfterDelay(kKioskDelay, [this] { kioskMode(); });
+  afterDelay(kKioskDelay, [this] { kioskMode(); });
   d.elements().window->makeFirstResponder(d.elements().view.get());
 }
 
@@ -86,12 +88,16 @@ void LockController::makeWindowKey() {
   window.makeKeyAndOrderFront();
 }
 
+void LockController::afterDelay(double seconds, std::function<void()> step) {
+  delegate_.platform().runLoop().performAfterDelay(seconds, [this, cycle = cycle_, step = std::move(step)] {
+    if (cycle == cycle_) step();
+  });
+}
+
 void LockController::kioskMode() {
   auto& d = delegate_;
-  if (d.state().unlocking || !d.state().lockActive) return;
   d.state().locked = true;
-  if (d.settings().closeAnimation != 0)
-    d.platform().runLoop().performAfterDelay(kCircuitDelay, [&d] { d.showCircuitWindow(); });
+  if (d.settings().closeAnimation != 0) afterDelay(kCircuitDelay, [&d] { d.showCircuitWindow(); });
   if (!d.platform().presentation().setPresentationOptions(kKioskOptions)) d.log(kOptionsError);
   d.simulateClick();
 }
@@ -99,8 +105,11 @@ void LockController::kioskMode() {
 void LockController::unlock() {
   auto& d = delegate_;
   if (!d.state().lockActive) return;
+  ++cycle_;
   if (!d.platform().presentation().setPresentationOptions(0)) d.log(kOptionsError);
   invalidate(d.timers().timeoutTimeTimer);
+  // However the lock ends, a display the timeout turned off comes back.
+  d.restoreDisplay();
   if (d.settings().dim) d.platform().brightness().setBrightness(d.savedBrightness());
   closeWindow();
 }
@@ -130,9 +139,8 @@ void LockController::takeDownWindows() {
 }
 
 void LockController::actuallyCloseWindow() {
-  auto& d = delegate_;
   takeDownWindows();
-  d.platform().runLoop().performAfterDelay(kUnActiveDelay, [this] { unActive(); });
+  afterDelay(kUnActiveDelay, [this] { unActive(); });
 }
 
 void LockController::unActive() {

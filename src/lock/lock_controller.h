@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "lock/transitions.h"
 
 namespace sg {
@@ -10,12 +12,17 @@ class AppDelegate;
 // one lock cycle.
 class LockController {
  public:
-  explicit LockController(AppDelegate& delegate) : delegate_(delegate), transitions_(delegate) {}
+  explicit LockController(AppDelegate& delegate) : delegate_(delegate), transitions_(delegate, *this) {}
 
   void lock();
   void unlock();
   void makeWindowKey();
   void actuallyCloseWindow();
+  // Runs a step of the current lock or unlock after a delay, unless by then
+  // that lock or unlock is over: a lock taken down early (by another
+  // locker, say) must not come back as a stray window, a lock-down or a
+  // click on the desktop.
+  void afterDelay(double seconds, std::function<void()> step);
 
  private:
   void openWindow();
@@ -28,6 +35,8 @@ class LockController {
 
   AppDelegate& delegate_;
   Transitions transitions_;
+  // Counts every lock and every unlock.
+  unsigned cycle_ = 0;
 };
 
 }  // namespace sg

@@ -14,7 +14,9 @@ struct LockState {
 };
 
 // The program's timers. Of one lock cycle, `timer` holds the display-off
-// timer until the refresh timer replaces it.
+// timer until the refresh timer replaces it; a display-off timer armed
+// again by a waking key lives in timeoutTimeTimer alone, so that the
+// refresh timer is never lost.
 struct LockTimers {
   TimerPtr onTimeLockout;
   TimerPtr timer;

@@ -1,6 +1,7 @@
 #include "lock/transitions.h"
 
 #include "app/app_delegate.h"
+#include "lock/lock_controller.h"
 
 namespace sg {
 
@@ -22,14 +23,14 @@ void Transitions::playLockTransition() {
   // the lock window parked above the screen.
   if (kind < 1 || kind > 4) {
     window.setAlphaValue(0);
-    d.platform().runLoop().performAfterDelay(0, [&d] { d.makeWindowKey(); });
+    lock_.afterDelay(0, [this] { lock_.makeWindowKey(); });
     window.fadeIn({0, 1, kLockDuration});
     return;
   }
 
   window.setAlphaValue(0);
   window.setFrameOrigin({0, screen.height});
-  d.makeWindowKey();
+  lock_.makeWindowKey();
   window.setAlphaValue(1);
   const Point start = kind == 1   ? Point{0, -screen.height}
                       : kind == 2 ? Point{0, screen.height}
@@ -50,7 +51,7 @@ void Transitions::playUnlockTransition() {
                                 : Point{-size.width, 0};
   window.animateOrigin({{{0, 0}, end}, kUnlockDuration});
   window.setFrameOrigin(window.frame().origin);
-  d.platform().runLoop().performAfterDelay(kCloseDelay, [&d] { d.actuallyCloseWindow(); });
+  lock_.afterDelay(kCloseDelay, [this] { lock_.actuallyCloseWindow(); });
 }
 
 }  // namespace sg

@@ -3,11 +3,12 @@
 namespace sg {
 
 class AppDelegate;
+class LockController;
 
 // How the lock window arrives and leaves, by the chosen transition.
 class Transitions {
  public:
-  explicit Transitions(AppDelegate& delegate) : delegate_(delegate) {}
+  Transitions(AppDelegate& delegate, LockController& lock) : delegate_(delegate), lock_(lock) {}
 
   // Brings the lock window in and makes it key.
   void playLockTransition();
@@ -17,6 +18,7 @@ class Transitions {
 
  private:
   AppDelegate& delegate_;
+  LockController& lock_;
 };
 
 }  // namespace sg

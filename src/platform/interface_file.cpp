@@ -62,6 +62,8 @@ WindowPtr makeDialog(Platform& platform, const std::string& title, Size size) {
 
 void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
   auto window = makeDialog(platform, "Welcome to Stillgate", {380, 210});
+  // Closing it would leave no password and no way to set one.
+  window->setClosable(false);
   const auto& content = window->contentView();
   content->addSubview(
       makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
@@ -84,16 +86,21 @@ void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& ac
   outlets.setPassword = window;
 }
 
-WindowPtr makeTextWindow(Platform& platform, const std::string& title, Size size,
-                         const std::vector<std::pair<std::string, double>>& lines) {
-  auto window = makeDialog(platform, title, size);
+struct TextWindow {
+  WindowPtr window;
+  std::vector<std::shared_ptr<TextField>> lines;
+};
+
+TextWindow makeTextWindow(Platform& platform, const std::string& title, Size size,
+                          const std::vector<std::pair<std::string, double>>& lines) {
+  TextWindow made{makeDialog(platform, title, size), {}};
   double y = size.height - 20;
   for (const auto& [text, fontSize] : lines) {
     y -= fontSize + 10;
-    window->contentView()->addSubview(
-        makeLabel(makeRect(20, y, size.width - 40, fontSize + 8), text, fontSize));
+    made.lines.push_back(makeLabel(makeRect(20, y, size.width - 40, fontSize + 8), text, fontSize));
+    made.window->contentView()->addSubview(made.lines.back());
   }
-  return window;
+  return made;
 }
 
 void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
@@ -145,14 +152,17 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
 
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);
-  outlets.help = makeTextWindow(platform, "Stillgate Help", {460, 260},
-                                {{"Click the lock in the status area to lock every screen.", 13},
-                                 {"Right-click it, or Control-click it, for the menu.", 13},
-                                 {"Super+Alt+L locks the screen from anywhere.", 13},
-                                 {"To unlock, type your password; nothing shows as you type.", 13},
-                                 {"The moon button shows a field to type the password into.", 13}});
+  auto help = makeTextWindow(platform, "Stillgate Help", {460, 260},
+                             {{"Click the lock in the status area to lock every screen.", 13},
+                              {"Right-click it, or Control-click it, for the menu.", 13},
+                              {"", 13},
+                              {"To unlock, type your password; nothing shows as you type.", 13},
+                              {"The moon button shows a field to type the password into.", 13}});
+  outlets.help = help.window;
+  outlets.helpShortcut = help.lines[2];
   outlets.about = makeTextWindow(platform, "About Stillgate", {340, 150},
-                                 {{"Stillgate", 20}, {"A screen locker for the status area.", 13}});
+                                 {{"Stillgate", 20}, {"A screen locker for the status area.", 13}})
+                      .window;
   outlets.oldPassword = makeSecureField(makeRect(0, 0, 200, 24));
   outlets.nextPassword = makeSecureField(makeRect(0, 0, 200, 24));
   outlets.confirmNewPassword = makeSecureField(makeRect(0, 0, 200, 24));

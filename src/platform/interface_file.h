@@ -43,6 +43,8 @@ struct Outlets {
   MenuPtr statusMenu;
   MenuItemPtr lockoutItem;
   WindowPtr help;
+  // The help's line on the keyboard shortcut, filled in as it is opened.
+  std::shared_ptr<TextField> helpShortcut;
   WindowPtr about;
 
   // The password change of the preferences.

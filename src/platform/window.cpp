@@ -5,7 +5,10 @@
 namespace sg {
 
 Window::Window(Rect frame, WindowStyle style)
-    : frame_(frame), style_(style), contentView_(std::make_shared<View>()) {
+    : frame_(frame),
+      style_(style),
+      contentView_(std::make_shared<View>()),
+      closable_(style == WindowStyle::titled) {
   contentView_->setFrame({{0, 0}, frame.size});
   contentView_->moveToWindow(this);
 }
@@ -68,6 +71,10 @@ void Window::orderOut() {
 }
 
 void Window::close() { orderOut(); }
+
+void Window::performClose() {
+  if (closable_) close();
+}
 
 void Window::animateOrigin(OriginAnimation animation) {
   originAnimation_ = animation;

@@ -80,6 +80,12 @@ class Window {
   void orderOut();
   // Closing hides the window and gives up key status; it can be shown again.
   void close();
+  // Whether the window manager's close request closes the window: titled
+  // windows close, unless they must be answered first; borderless ones
+  // never do.
+  void setClosable(bool closable) { closable_ = closable; }
+  // The window manager asked to close the window.
+  void performClose();
 
   // The origin travels along the path and rests where setFrameOrigin put it.
   void animateOrigin(OriginAnimation animation);
@@ -119,6 +125,7 @@ class Window {
   KeyHandler* keyHandler_ = nullptr;
   bool visible_ = false;
   bool key_ = false;
+  bool closable_;
   std::optional<OriginAnimation> originAnimation_;
   std::optional<FadeAnimation> fadeAnimation_;
 };

@@ -15,6 +15,9 @@ constexpr int kDigitCodes[10] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
 
 // Masks by pop-up tag: none, Command, Option, Control, Shift.
 constexpr std::uint32_t kMasks[] = {0, 256, 2048, 4096, 512};
+// Without one of these the shortcut is an ordinary key (Shift only picks
+// the case) and would be taken from every program.
+constexpr std::uint32_t kRealModifiers = 256 | 2048 | 4096;
 
 std::optional<PlistValue>& modifierField(Settings& s, int which) {
   return which == 1 ? s.shortcutModifier1 : which == 2 ? s.shortcutModifier2 : s.shortcutModifier3;
@@ -46,6 +49,7 @@ std::uint32_t HotKey::modifierMask() const {
 bool HotKey::matches(const Event& event) const {
   const auto& s = delegate_.settings();
   if (!s.useShortcut || !registered_) return false;
+  // Never registered without a real modifier, so a bare key is no shortcut.
   const std::uint32_t mask = modifierMask();
   std::uint64_t wanted = 0;
   if (mask & 256) wanted |= modifier::command;
@@ -64,6 +68,19 @@ bool HotKey::matches(const Event& event) const {
   return event.keyCode == s.shortcutKey;
 }
 
+std::string HotKey::helpText() const {
+  const auto& s = delegate_.settings();
+  if (!s.useShortcut || !registered_) return "No keyboard shortcut locks the screen.";
+  const std::uint32_t mask = modifierMask();
+  std::string combination;
+  for (const auto& [bit, name] : {std::pair{256u, "Super+"}, std::pair{4096u, "Ctrl+"},
+                                  std::pair{2048u, "Alt+"}, std::pair{512u, "Shift+"}})
+    if (mask & bit) combination += name;
+  std::string key = s.shortcutString.value_or("");
+  if (key.size() == 1) key[0] = char(std::toupper(static_cast<unsigned char>(key[0])));
+  return combination + key + " locks the screen from anywhere.";
+}
+
 void HotKey::install() {
   if (delegate_.settings().useShortcut) registerCombination();
 }
@@ -77,6 +94,11 @@ void HotKey::reinstallHotKey() {
 void HotKey::registerCombination() {
   auto& d = delegate_;
   const auto& s = d.settings();
+  if (!(modifierMask() & kRealModifiers)) {
+    registered_ = false;
+    d.log("The keyboard shortcut has no Super, Alt or Control key; it is not registered.");
+    return;
+  }
   registered_ = d.platform().hotKeys().registerHotKey(static_cast<std::uint16_t>(s.shortcutKey),
                                                       s.shortcutString.value_or(""), modifierMask(),
                                                       [&d] { d.hotKeyHandler(); });

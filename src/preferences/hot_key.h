@@ -30,6 +30,9 @@ class HotKey {
   // Whether a key press is the shortcut: the same character, or for other
   // characters the same key, with exactly its modifiers.
   bool matches(const Event& event) const;
+  // What the help says of the shortcut in force, such as "Super+Alt+L
+  // locks the screen from anywhere."
+  std::string helpText() const;
 
  private:
   void registerCombination();

@@ -318,5 +318,81 @@ TEST_F(LockControllerTest, NoCircuitWindowWhenUnlockedBeforeItsTime) {
   EXPECT_FALSE(delegate->circuit());
 }
 
+TEST_F(LockControllerTest, WakingTheDisplayLeavesNoTimerBehind) {
+  startWith(kAllOn);
+  storeSequence({"a"});
+  start();
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    lockFully();
+    platform.loop.advance(300);
+    ASSERT_EQ(platform.brightnessService.value, 0.0f);
+    platform.press(1, u"s");
+    platform.press(0, u"a");
+    platform.loop.advance(1);
+    EXPECT_TRUE(platform.loop.validTimers().empty()) << cycle;
+  }
+}
+
+TEST_F(LockControllerTest, ADisplayTurnedOffComesBackHoweverTheLockEnds) {
+  // Dimming off: only the timeout touches the brightness.
+  startWith({{"timeout", true}, {"timeoutTime", 1}, {"showDoNotDisturb", true}});
+  storeSequence({"p"});
+  start();
+  auto& field = *delegate->elements().enterPassword;
+  auto& brightness = platform.brightnessService.value;
+  const auto darken = [&] {
+    brightness = 0.7f;
+    lockFully();
+    platform.loop.advance(60);
+    ASSERT_EQ(brightness, 0.0f);
+  };
+
+  // Keys typed into the masked field wake the display, and its unlock
+  // leaves the display on.
+  darken();
+  lockWindow().mouseDown({field.frame().origin.x + 5, field.frame().origin.y + 5});
+  ASSERT_EQ(lockWindow().firstResponder(), &field);
+  platform.press(35, u"p");
+  EXPECT_FLOAT_EQ(brightness, 0.7f);
+  platform.loop.advance(60);
+  ASSERT_EQ(brightness, 0.0f);
+  field.setStringValue("p");
+  delegate->passwordEntered(field);
+  EXPECT_FLOAT_EQ(brightness, 0.7f);
+  platform.loop.advance(1);
+
+  // Another locker taking over.
+  darken();
+  platform.notificationsService.postScreenIsLocked();
+  EXPECT_FLOAT_EQ(brightness, 0.7f);
+}
+
+TEST_F(LockControllerTest, ALockTakenDownEarlyLeavesNothingBehind) {
+  for (const int transition : {0, 1}) {
+    startWith({{"closeAnimation", transition}});
+    platform.input.clicks.clear();
+    delegate->lock();
+    platform.loop.advance(0.1);
+    platform.notificationsService.postScreenIsLocked();
+    platform.loop.advance(1);
+    EXPECT_FALSE(delegate->isLockActive()) << transition;
+    EXPECT_FALSE(delegate->getLocked());
+    EXPECT_FALSE(delegate->circuit());
+    EXPECT_FALSE(lockWindow().isVisible());
+    EXPECT_TRUE(platform.input.clicks.empty());
+    EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{0});
+    platform.presentationService.calls.clear();
+  }
+
+  // Taken down in the same moment it went up: the fade-in's step that
+  // makes the window key must not bring it back.
+  startWith({});
+  delegate->lock();
+  platform.notificationsService.postScreenIsLocked();
+  platform.loop.advance(1);
+  EXPECT_FALSE(lockWindow().isVisible());
+  EXPECT_FALSE(lockWindow().isKeyWindow());
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -32,6 +32,10 @@ TEST_F(PasswordTest, FirstRunSetupStoresTheSequenceOwnerOnly) {
   Window& setup = *o().setPassword;
   ASSERT_TRUE(setup.isKeyWindow());
   EXPECT_EQ(setup.style(), WindowStyle::titled);
+  // The window manager's close request leaves it up: closed, it would
+  // leave no password and no way to set one.
+  setup.performClose();
+  EXPECT_TRUE(setup.isKeyWindow());
   typeInto(setup, "abc");
   setup.keyDown(Event{Event::keyDown, 0, 0, keycode::tab, u"\t", 0});
   typeInto(setup, "abd");

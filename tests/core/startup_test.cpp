@@ -13,18 +13,18 @@ std::set<std::string> keysOf(const PlistDictionary& d) {
   return keys;
 }
 
-const std::set<std::string> kFirstRunKeys{"showMusic",   "showTime",     "showBattery", "showDoNotDisturb",
-                                          "useShortcut", "showShutDown", "timeout",     "timeoutTime"};
+// Every file the program starts afresh holds the shortcut too.
+const std::set<std::string> kFirstRunKeys{
+    "showMusic",         "showTime",    "showBattery",   "showDoNotDisturb",  "useShortcut",
+    "showShutDown",      "timeout",     "timeoutTime",   "shortcutModifier1", "shortcutModifier2",
+    "shortcutModifier3", "shortcutKey", "shortcutString"};
 
 using StartupTest = DelegateTest;
 
 TEST_F(StartupTest, FirstRunWritesTheFirstRunKeysAndTheShortcut) {
   start();
   const auto file = properties();
-  auto expected = kFirstRunKeys;
-  expected.insert(
-      {"shortcutModifier1", "shortcutModifier2", "shortcutModifier3", "shortcutKey", "shortcutString"});
-  EXPECT_EQ(keysOf(file), expected);
+  EXPECT_EQ(keysOf(file), kFirstRunKeys);
   EXPECT_EQ(file.at("timeoutTime"), PlistValue(5));
   EXPECT_EQ(file.at("showBattery"), PlistValue(true));
   EXPECT_EQ(file.at("shortcutModifier2"), PlistValue(256));
@@ -40,14 +40,13 @@ TEST_F(StartupTest, FirstRunWritesTheFirstRunKeysAndTheShortcut) {
   EXPECT_FALSE(delegate->isLockActive());
 }
 
-TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetOnlyTheFirstRunKeys) {
+TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetTheFirstRunKeysAndShortcut) {
   storeSequence();
   start();
   EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
   EXPECT_TRUE(delegate->settings().useShortcut);
-  EXPECT_FALSE(delegate->settings().shortcutModifier1);
-  EXPECT_EQ(delegate->settings().shortcutKey, 37);
-  EXPECT_EQ(delegate->settings().shortcutString, "L");
+  EXPECT_EQ(properties().at("shortcutModifier2"), PlistValue(256));
+  EXPECT_EQ(*platform.hotKeysService.current, (TestHotKeys::Registration{37, "L", 2304}));
   EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(delegate->sequence().passwordMatches(), (std::vector<int>{0, 0, 0}));
   EXPECT_FALSE(delegate->outlets().setPassword->isVisible());

@@ -63,6 +63,8 @@ TEST_F(StatusItemTest, MenuItems) {
   bar().handler->rightMouseDown();
   bar().choose(find("Help"));
   EXPECT_TRUE(delegate->outlets().help->isVisible());
+  delegate->outlets().help->performClose();
+  EXPECT_FALSE(delegate->outlets().help->isVisible());
   bar().handler->rightMouseDown();
   bar().choose(find("About Stillgate"));
   EXPECT_TRUE(delegate->outlets().about->isVisible());
@@ -135,10 +137,50 @@ TEST_F(HotKeyTest, FirstRunRegistersCommandOptionLAndLocks) {
   EXPECT_TRUE(delegate->isLockActive());
 }
 
-TEST_F(HotKeyTest, PlainLWithoutStoredModifiers) {
-  storeSequence();
+TEST_F(HotKeyTest, WithoutSuperAltOrControlNothingIsRegistered) {
+  const char* const line = "The keyboard shortcut has no Super, Alt or Control key; it is not registered.";
+  struct Case {
+    PlistDictionary modifiers;
+    std::uint64_t held;
+    std::u16string typed;
+  };
+  for (const Case& c :
+       {Case{{}, 0, u"l"},
+        Case{{{"shortcutModifier1", 0}, {"shortcutModifier2", 0}, {"shortcutModifier3", 0}}, 0, u"l"},
+        Case{{{"shortcutModifier1", 512}}, modifier::shift, u"L"}}) {
+    PlistDictionary options = c.modifiers;
+    options["useShortcut"] = true;
+    startWith(options);
+    storeSequence({toUtf8(c.typed)});
+    platform.logService.lines.clear();
+    start();
+    EXPECT_FALSE(keys().current);
+    EXPECT_EQ(platform.logService.count(line), 1);
+    EXPECT_EQ(properties().at("useShortcut"), PlistValue(true));
+    // On the lock screen the bare key is a key of the sequence.
+    delegate->lock();
+    platform.loop.advance(0.4);
+    platform.press(37, c.typed, c.held);
+    EXPECT_TRUE(delegate->getUnlocking()) << c.held;
+  }
+  startWith({{"useShortcut", true}, {"shortcutModifier1", 4096}});
+  EXPECT_EQ(*keys().current, (TestHotKeys::Registration{37, "L", 4096}));
+}
+
+TEST_F(HotKeyTest, HelpTellsTheShortcutInForce) {
+  const auto help = [this] {
+    delegate->openHelp();
+    return delegate->outlets().helpShortcut->stringValue();
+  };
   start();
-  EXPECT_EQ(*keys().current, (TestHotKeys::Registration{37, "L", 0}));
+  EXPECT_EQ(help(), "Super+Alt+L locks the screen from anywhere.");
+  delegate->firstShortcutModifier(3);
+  delegate->secondShortcutModifier(0);
+  delegate->thirdShortcutModifier(4);
+  delegate->shortcutText("k");
+  EXPECT_EQ(help(), "Ctrl+Shift+K locks the screen from anywhere.");
+  delegate->toggleKeyboardShortcut();
+  EXPECT_EQ(help(), "No keyboard shortcut locks the screen.");
 }
 
 TEST_F(HotKeyTest, ShortcutOffRegistersNothing) {
@@ -185,7 +227,7 @@ TEST_F(HotKeyTest, ModifierPopUps) {
 }
 
 TEST_F(HotKeyTest, TurningOffAndOnRegistersTheNewCharacter) {
-  startWith({{"useShortcut", true}});
+  startWith({{"useShortcut", true}, {"shortcutModifier1", 256}});
   delegate->toggleKeyboardShortcut();
   EXPECT_FALSE(keys().current);
   EXPECT_EQ(properties().at("useShortcut"), PlistValue(false));

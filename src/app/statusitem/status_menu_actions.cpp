@@ -10,7 +10,11 @@ void StatusMenuActions::controlClicked() {
 
 void StatusMenuActions::openAbout() { delegate_.outlets().about->makeKeyAndOrderFront(); }
 
-void StatusMenuActions::openHelp() { delegate_.outlets().help->makeKeyAndOrderFront(); }
+void StatusMenuActions::openHelp() {
+  auto& o = delegate_.outlets();
+  o.helpShortcut->setStringValue(delegate_.shortcutHelpText());
+  o.help->makeKeyAndOrderFront();
+}
 
 void StatusMenuActions::openUsersSite() { delegate_.platform().workspace().openURL(usersSiteURL()); }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,6 +54,12 @@ void SceneWidget::mousePressEvent(QMouseEvent* event) {
 
 void SceneWidget::keyPressEvent(QKeyEvent* event) { owner_.handleKey(*event); }
 void SceneWidget::keyReleaseEvent(QKeyEvent* event) { owner_.handleKey(*event); }
+
+void SceneWidget::closeEvent(QCloseEvent* event) {
+  // Any client can ask us to close any window; the model decides.
+  owner_.performClose();
+  if (owner_.isVisible()) event->ignore();
+}
 
 void SceneWidget::focusOutEvent(QFocusEvent*) {
   if (owner_.isKeyWindow()) owner_.events_.post(LinuxEvents::focusLost());

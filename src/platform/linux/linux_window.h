@@ -31,6 +31,7 @@ class SceneWidget : public QWidget {
   // Focus changes nothing we draw; the default would repaint everything.
   void focusInEvent(QFocusEvent*) override {}
   void focusOutEvent(QFocusEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   LinuxWindow& owner_;
