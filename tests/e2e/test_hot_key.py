@@ -8,6 +8,7 @@ from harness import FIRST_RUN_SETTINGS, Session, wait_for
 CAPS_LOCK, ALT, SUPER = 2, 8, 64
 
 TAKEN = "The keyboard shortcut is taken by another program; it will not lock the screen."
+NO_MODIFIER = "The keyboard shortcut has no Super, Alt or Control key; it is not registered."
 
 CONTROL_SHIFT_K = dict(
     FIRST_RUN_SETTINGS, shortcutString="K", shortcutKey=40,
@@ -78,6 +79,29 @@ class HotKey(unittest.TestCase):
                 )
                 session.assert_running()
                 session.lock()
+
+    def test_a_settings_file_made_afresh_keeps_the_shortcut(self):
+        with Session() as session:
+            session.write_password("ab")
+            session.start_program()
+            session.wait_for_settings(FIRST_RUN_SETTINGS)
+            self.assertEqual(session.key_grab_state(session.keycode("l"), SUPER | ALT), "held")
+            self.assertEqual(session.key_grab_state(session.keycode("l"), 0), "free")
+
+    def test_a_shortcut_without_super_alt_or_control_is_never_grabbed(self):
+        with Session() as session:
+            session.write_password("l")
+            bare = dict(FIRST_RUN_SETTINGS, shortcutModifier1=0, shortcutModifier2=0, shortcutModifier3=512)
+            session.write_settings(bare)
+            session.start_program()
+            wait_for(lambda: NO_MODIFIER in session.log(), "the log line of the bare shortcut")
+            for modifiers in (0, 1):  # none, Shift
+                self.assertEqual(session.key_grab_state(session.keycode("l"), modifiers), "free")
+            self.assertEqual(session.settings(), bare)
+            # On the lock screen the letter is a key of the sequence.
+            session.lock()
+            session.xdotool("key", "l")
+            wait_for(session.unlocked, "the sequence l to unlock")
 
 
 if __name__ == "__main__":

@@ -105,6 +105,21 @@ class PasswordSetup(unittest.TestCase):
                 self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
             self.assertEqual(stat.S_IMODE(os.stat(session.password_path).st_mode), 0o600)
 
+    def test_the_window_manager_cannot_close_the_setup_window(self):
+        with Session() as session:
+            session._spawn(["openbox", "--sm-disable"], "openbox.log")
+            session.start_program()
+            setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
+            wait_for(lambda: "_NET_FRAME_EXTENTS" in session.run(["xprop", "-id", str(setup)]).stdout,
+                     "the window manager to frame the setup window")
+            session.xdotool("windowactivate", "--sync", str(setup))
+            session.xdotool("key", "alt+F4")
+            # Nothing to wait for when nothing happens: give the request time.
+            time.sleep(1)
+            session.assert_running()
+            self.assertEqual(session.find_windows(SETUP_TITLE), [setup])
+            self.assertFalse(os.path.exists(session.password_path))
+
 
 class KeySequence(unittest.TestCase):
     def test_wrong_keys_keep_the_lock_and_the_sequence_ends_it(self):
