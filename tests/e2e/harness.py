@@ -224,6 +224,11 @@ class Session:
         with open(os.path.join(self.root, "logind-mock.log"), errors="replace") as log:
             return log.read()
 
+    def set_locked_hint(self, locked):
+        """The login manager's LockedHint of our session, as another locker sets it."""
+        self.login_session.SetLockedHint(dbus.Boolean(locked),
+                                         dbus_interface="org.freedesktop.login1.Session")
+
     def prepare_for_sleep(self, sleeping):
         self.logind.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b",
                                [dbus.Boolean(sleeping)], dbus_interface="org.freedesktop.DBus.Mock")

@@ -50,7 +50,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
       brightness_(std::make_unique<LinuxBrightness>()),
-      notifications_(std::make_unique<LinuxSystemNotifications>()),
+      notifications_(std::make_unique<LinuxSystemNotifications>(*log_)),
       scripts_(std::make_unique<LinuxScripts>(*resources_)),
       scripting_(std::make_unique<LinuxScripting>(*log_)),
       workspace_(std::make_unique<LinuxWorkspace>()),

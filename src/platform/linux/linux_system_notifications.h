@@ -4,6 +4,7 @@
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,11 +37,13 @@ class ScreenSaverWatch : public QObject {
 
 class LinuxSystemNotifications : public SystemNotifications {
  public:
-  LinuxSystemNotifications();
+  explicit LinuxSystemNotifications(Log& log);
   ~LinuxSystemNotifications() override;
-  // Another locker of the session engaged: ActiveChanged(true) of
+  // Another locker of the session has locked it: ActiveChanged(true) of
   // org.freedesktop.ScreenSaver or org.gnome.ScreenSaver, from the name's
-  // current owner, at any object path.
+  // current owner, at any object path, and the login manager's LockedHint
+  // of our session true soon after. Many screen savers send the signal when
+  // they only blank the screen, which must not take our lock down.
   void observeScreenIsLocked(std::function<void()> observer) override;
   // From the login manager: Lock of our session, and PrepareForSleep.
   void observeLockRequested(std::function<void()> observer) override;
@@ -51,12 +54,20 @@ class LinuxSystemNotifications : public SystemNotifications {
   using Observers = std::vector<std::function<void()>>;
   static void notify(const Observers& observers);
   void watchLogin();
+  void otherLockerEngaged();
+  void readLockedHint();
+  void lockedHint(bool locked);
 
+  Log& log_;
   Observers observers_;
   Observers lockRequested_;
   Observers willSleep_;
   Observers didWake_;
   std::vector<std::unique_ptr<ScreenSaverWatch>> watches_;
+  // Running while another locker's engagement waits for the session to be locked.
+  QTimer handOverDeadline_;
+  QTimer handOverPoll_;
+  // Declared last so that it goes first: none of its answers can reach the timers then.
   std::unique_ptr<LogindSession> login_;
 };
 

@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QTimer>
 
 namespace sg {
@@ -17,16 +18,19 @@ const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kLockedHint = QStringLiteral("LockedHint");
 // Time for the lock screen to reach the display before the delay ends.
 constexpr int kSleepAfterLockMs = 500;
 constexpr int kSessionQueryMs = 250;
 }  // namespace
 
 LogindSession::LogindSession(std::function<void()> lockRequested, std::function<void()> willSleep,
-                             std::function<void()> didWake)
+                             std::function<void()> didWake, std::function<void(bool)> lockedHint)
     : lockRequested_(std::move(lockRequested)),
       willSleep_(std::move(willSleep)),
-      didWake_(std::move(didWake)) {
+      didWake_(std::move(didWake)),
+      lockedHint_(std::move(lockedHint)) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return;
   // Naming the service makes the bus deliver only what its owner sends.
@@ -49,9 +53,41 @@ LogindSession::LogindSession(std::function<void()> lockRequested, std::function<
 }
 
 void LogindSession::watchSession(const QString& path) {
+  sessionPath_ = path;
+  QDBusConnection bus = QDBusConnection::systemBus();
   // Unlock from the login manager never unlocks: only the secret does.
-  QDBusConnection::systemBus().connect(kService, path, kSession, QStringLiteral("Lock"), this,
-                                       SLOT(lockSignal()));
+  bus.connect(kService, path, kSession, QStringLiteral("Lock"), this, SLOT(lockSignal()));
+  // Subscribed now rather than when a hint is awaited, so that no bus
+  // round trip to add the match falls into a lock.
+  bus.connect(kService, path, kProperties, QStringLiteral("PropertiesChanged"), this,
+              SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+void LogindSession::readLockedHint(std::function<void(bool)> answer) {
+  if (!hasSession()) return;
+  const QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, sessionPath_, kProperties, QStringLiteral("Get"))
+      << kSession << kLockedHint;
+  auto* pending = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this, [pending, answer = std::move(answer)] {
+    pending->deleteLater();
+    const QDBusPendingReply<QDBusVariant> reply = *pending;
+    if (!reply.isValid()) return;
+    // Only a real boolean counts: a string "true" is not a locked session.
+    const QVariant value = reply.value().variant();
+    if (value.typeId() == QMetaType::Bool) answer(value.toBool());
+  });
+}
+
+void LogindSession::sessionPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                             const QStringList& invalidated) {
+  if (interface != kSession) return;
+  const auto found = changed.constFind(kLockedHint);
+  if (found != changed.constEnd()) {
+    if (found->typeId() == QMetaType::Bool) lockedHint_(found->toBool());
+  } else if (invalidated.contains(kLockedHint)) {
+    readLockedHint(lockedHint_);
+  }
 }
 
 void LogindSession::takeSleepDelay() {

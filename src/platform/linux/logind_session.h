@@ -3,6 +3,8 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 namespace sg {
@@ -14,12 +16,21 @@ class LogindSession : public QObject {
   Q_OBJECT
 
  public:
+  // `lockedHint` hears every LockedHint of our session that the login
+  // manager signals.
   LogindSession(std::function<void()> lockRequested, std::function<void()> willSleep,
-                std::function<void()> didWake);
+                std::function<void()> didWake, std::function<void(bool)> lockedHint);
+
+  // False without a login manager, or when it did not name our session.
+  bool hasSession() const { return !sessionPath_.isEmpty(); }
+  // Asks for our session's LockedHint; `answer` hears only a readable one.
+  void readLockedHint(std::function<void(bool)> answer);
 
  private slots:
   void prepareForSleep(bool sleeping);
   void lockSignal();
+  void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                const QStringList& invalidated);
 
  private:
   void takeSleepDelay();
@@ -28,6 +39,8 @@ class LogindSession : public QObject {
   std::function<void()> lockRequested_;
   std::function<void()> willSleep_;
   std::function<void()> didWake_;
+  std::function<void(bool)> lockedHint_;
+  QString sessionPath_;
   QDBusUnixFileDescriptor sleepDelay_;
 };
 
