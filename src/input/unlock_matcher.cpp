@@ -22,9 +22,10 @@ void UnlockMatcher::keyPressed(const std::u16string& characters) {
   auto& d = delegate_;
   const double now = d.platform().runLoop().now();
 
-  if (d.settings().wiggleLock && !characters.empty() &&
-      (lastLockWiggleTime_ == 0 || now - lastLockWiggleTime_ > kLockWiggleGap)) {
-    if (isLeftKey(static_cast<signed char>(characters.front() & 0xFF)))
+  if (d.settings().wiggleLock && (lastLockWiggleTime_ == 0 || now - lastLockWiggleTime_ > kLockWiggleGap)) {
+    // A key without text (an arrow, a function key) is no left-hand key.
+    const char16_t first = characters.empty() ? u'\0' : characters.front();
+    if (isLeftKey(static_cast<signed char>(first & 0xFF)))
       d.rotateLock(0);
     else
       d.rotateLockRightKey(0);

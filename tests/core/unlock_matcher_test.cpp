@@ -148,6 +148,42 @@ TEST_F(UnlockMatcherTest, LockWiggleSwingsThreeTimesAboutTheCentre) {
   EXPECT_NEAR(swing(), -std::asin(40.0 / 159), 1e-6);
 }
 
+TEST_F(UnlockMatcherTest, LockWiggleTipsByTheFirstCharacterAndKeysWithoutTextTipRight) {
+  struct Case {
+    const char* what;
+    std::u16string characters;
+    std::uint16_t keyCode;
+    double direction;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"a left-hand letter", u"a", 0, 1},
+           {"a right-hand letter", u"b", 11, -1},
+           {"the first of two characters", u"ab", 0, 1},
+           {"only the low byte of the first code unit counts (U+0161)", u"\u0161", 1, 1},
+           {"an arrow key", u"", keycode::upArrow, -1},
+           {"a function key", u"", 105, -1},
+       }) {
+    lockWith({"x"}, true, {{"wiggleLock", true}});
+    auto& lock = *delegate->elements().lockImage;
+    lock.animateRotation({});
+    type(c.characters, c.keyCode);
+    ASSERT_GT(lock.rotationAnimation()->duration, 0) << c.what;
+    EXPECT_NEAR(lock.rotationAnimation()->to, c.direction * std::asin(40.0 / 159), 1e-6) << c.what;
+  }
+
+  // A key without text takes its turn like any other: the next wiggle waits.
+  lockWith({"x"}, true, {{"wiggleLock", true}});
+  auto& lock = *delegate->elements().lockImage;
+  type(u"", keycode::leftArrow);
+  platform.loop.advance(0.3);
+  lock.animateRotation({});
+  type(u"a");
+  EXPECT_EQ(lock.rotationAnimation()->duration, 0);
+  platform.loop.advance(0.4);
+  type(u"a");
+  EXPECT_GT(lock.rotationAnimation()->duration, 0);
+}
+
 TEST_F(UnlockMatcherTest, WiggleGapsCountFromTheLastWiggle) {
   lockWith({"x", "y", "z", "w"}, true, {{"wiggleLock", true}, {"closeAnimation", 4}, {"wiggleStrength", 10}});
   auto& lock = *delegate->elements().lockImage;

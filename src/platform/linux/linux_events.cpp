@@ -77,9 +77,9 @@ std::optional<Event> LinuxEvents::translate(const QKeyEvent& key) {
     event.data1 = std::int64_t{*media} << 16 | (press ? 0xA00 : 0xB00);
     return event;
   }
-  const auto code = virtualKeyCode(key.nativeScanCode());
-  if (!code) return std::nullopt;
-  event.keyCode = *code;
+  // X key codes are one byte; a key without a virtual code of its own gets
+  // one all the same, so that every key reaches the lock screen.
+  event.keyCode = virtualKeyCode(std::uint8_t(key.nativeScanCode()));
   // X reports the state before this key; Caps Lock's own press toggles it.
   quint32 state = key.nativeModifiers();
   if (key.key() == Qt::Key_CapsLock && press) state ^= kLockMask;

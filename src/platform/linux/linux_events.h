@@ -17,7 +17,7 @@ class LinuxEvents : public Events {
   void post(const Event& event) const;
 
   // A key press or release as a key event, a modifier change, or a media
-  // key as a system-defined event; none for what we do not translate.
+  // key as a system-defined event; none for the release of a modifier.
   static std::optional<Event> translate(const QKeyEvent& key);
   static Event focusLost();
 

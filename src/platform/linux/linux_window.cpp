@@ -1,7 +1,10 @@
 #include "platform/linux/linux_window.h"
 
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -31,7 +34,13 @@ QRect rounded(const QRectF& r) {
 
 }  // namespace
 
-SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {}
+SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {
+  // Dead keys and compose sequences are resolved by the input method, which
+  // serves only widgets that take its input. What is typed here is secret.
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                      Qt::ImhNoAutoUppercase);
+}
 
 void SceneWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -54,6 +63,30 @@ void SceneWidget::mousePressEvent(QMouseEvent* event) {
 
 void SceneWidget::keyPressEvent(QKeyEvent* event) { owner_.handleKey(*event); }
 void SceneWidget::keyReleaseEvent(QKeyEvent* event) { owner_.handleKey(*event); }
+
+void SceneWidget::inputMethodEvent(QInputMethodEvent* event) {
+  // The input method swallows the presses of a dead key or compose sequence
+  // and commits the character they make in place of the last one: that is
+  // the key press the character belongs to.
+  event->accept();
+  if (event->commitString().isEmpty()) return;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, lastKeycode_, 0, lastKeyState_,
+                event->commitString());
+  owner_.handleKey(key);
+}
+
+bool SceneWidget::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  // Seen before the input method filters the press.
+  if (eventType == "xcb_generic_event_t") {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(message);
+    if ((generic->response_type & ~0x80) == XCB_KEY_PRESS) {
+      const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+      lastKeycode_ = press->detail;
+      lastKeyState_ = press->state;
+    }
+  }
+  return QWidget::nativeEvent(eventType, message, result);
+}
 
 void SceneWidget::closeEvent(QCloseEvent* event) {
   // Any client can ask us to close any window; the model decides.

@@ -28,6 +28,8 @@ class SceneWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
   // Focus changes nothing we draw; the default would repaint everything.
   void focusInEvent(QFocusEvent*) override {}
   void focusOutEvent(QFocusEvent* event) override;
@@ -35,6 +37,10 @@ class SceneWidget : public QWidget {
 
  private:
   LinuxWindow& owner_;
+  // The X key code and state of the latest key press: what an input
+  // method's commit of composed text does not tell.
+  std::uint8_t lastKeycode_ = 0;
+  std::uint16_t lastKeyState_ = 0;
 };
 
 // A scene window shown as one X window: override-redirect when borderless,
