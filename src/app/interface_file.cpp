@@ -1,4 +1,4 @@
-#include "platform/interface_file.h"
+#include "app/interface_file.h"
 
 #include <string>
 #include <utility>
@@ -127,28 +127,29 @@ void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
 
 Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   Outlets outlets;
-  outlets.window = platform.createWindow({{0, 0}, kDesignSize});
-  outlets.time = makeTimeLabel();
-  outlets.enterPassword = makePasswordField();
-  TextField& enterPassword = *outlets.enterPassword;
-  outlets.enterPassword->setAction([&actions, &enterPassword] { actions.passwordEntered(enterPassword); });
+  auto& e = outlets.lockScreen;
+  e.window = platform.createWindow({{0, 0}, kDesignSize});
+  e.time = makeTimeLabel();
+  e.enterPassword = makePasswordField();
+  TextField& enterPassword = *e.enterPassword;
+  e.enterPassword->setAction([&actions, &enterPassword] { actions.passwordEntered(enterPassword); });
 
-  outlets.view = std::make_shared<View>();
-  outlets.window->contentView()->addSubview(outlets.view);
+  e.view = std::make_shared<View>();
+  e.window->contentView()->addSubview(e.view);
 
   // The icon row hangs from the top-right corner.
   constexpr unsigned topRight = flexibleLeftMargin | flexibleBottomMargin;
-  outlets.batteryIcon = std::make_shared<ImageView>();
-  outlets.batteryIcon->setFrame(makeRect(kDesignSize.width - 110, kDesignSize.height - 28, 25, 25));
-  outlets.batteryIcon->setAutoresizingMask(topRight);
-  outlets.percentText = std::make_shared<TextField>();
-  outlets.percentText->setFrame(makeRect(kDesignSize.width - 111, kDesignSize.height - 47, 25, 12));
-  outlets.percentText->setAutoresizingMask(topRight);
+  e.batteryIcon = std::make_shared<ImageView>();
+  e.batteryIcon->setFrame(makeRect(kDesignSize.width - 110, kDesignSize.height - 28, 25, 25));
+  e.batteryIcon->setAutoresizingMask(topRight);
+  e.percentText = std::make_shared<TextField>();
+  e.percentText->setFrame(makeRect(kDesignSize.width - 111, kDesignSize.height - 47, 25, 12));
+  e.percentText->setAutoresizingMask(topRight);
   // The anchors are placed, never shown.
-  outlets.batteryIcon->setHidden(true);
-  outlets.percentText->setHidden(true);
-  outlets.window->contentView()->addSubview(outlets.batteryIcon);
-  outlets.window->contentView()->addSubview(outlets.percentText);
+  e.batteryIcon->setHidden(true);
+  e.percentText->setHidden(true);
+  e.window->contentView()->addSubview(e.batteryIcon);
+  e.window->contentView()->addSubview(e.percentText);
 
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/lock_screen_elements.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/view.h"
@@ -22,17 +23,10 @@ class InterfaceActions {
   virtual void quit() = 0;
 };
 
-// The windows and controls the program takes as given, as an interface
-// file would hold them.
+// The windows and controls of our own screens, as an interface file would
+// hold them.
 struct Outlets {
-  WindowPtr window;
-  std::shared_ptr<TextField> time;
-  std::shared_ptr<TextField> enterPassword;
-  // Takes the lock window's keys.
-  ViewPtr view;
-  // Reference points of the lock screen's icon row; only their frames count.
-  std::shared_ptr<ImageView> batteryIcon;
-  std::shared_ptr<TextField> percentText;
+  LockScreenElements lockScreen;
 
   // The first-run password setup.
   WindowPtr setPassword;
@@ -53,6 +47,7 @@ struct Outlets {
   std::shared_ptr<TextField> confirmNewPassword;
 };
 
+// Builds them, each control wired to its action.
 Outlets loadInterface(Platform& platform, InterfaceActions& actions);
 
 }  // namespace sg

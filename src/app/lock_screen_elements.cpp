@@ -11,14 +11,6 @@ void styleLabel(TextField& label, const Font& font) {
 }
 }  // namespace
 
-LockScreenElements::LockScreenElements(const Outlets& outlets)
-    : window(outlets.window),
-      view(outlets.view),
-      time(outlets.time),
-      enterPassword(outlets.enterPassword),
-      batteryIcon(outlets.batteryIcon),
-      percentText(outlets.percentText) {}
-
 void LockScreenElements::createStatusViews() {
   albumCover->setFrameSize({50, 50});
 

@@ -3,23 +3,24 @@
 #include <memory>
 #include <vector>
 
-#include "platform/interface_file.h"
 #include "platform/view.h"
 #include "platform/window.h"
 
 namespace sg {
 
 // The lock screen's windows and views, made once and kept for the life of
-// the process; only their contents change.
+// the process; only their contents change. The interface builds the lock
+// window with its time, field, key view and anchors; the program makes
+// the rest.
 struct LockScreenElements {
-  explicit LockScreenElements(const Outlets& outlets);
-
   WindowPtr window;
   // The lock window followed by one window per further screen.
   std::vector<WindowPtr> windows;
+  // Takes the lock window's keys.
   ViewPtr view;
   std::shared_ptr<TextField> time;
   std::shared_ptr<TextField> enterPassword;
+  // Reference points of the icon row; only their frames count.
   std::shared_ptr<ImageView> batteryIcon;
   std::shared_ptr<TextField> percentText;
 

@@ -1,8 +1,12 @@
 #include "app/startup.h"
 
-#include "app/app_delegate.h"
 #include "app/settings_keys.h"
+#include "appearance/text_coloring.h"
+#include "input/delayed_lock.h"
 #include "input/password_store.h"
+#include "lock/lock_controller.h"
+#include "preferences/hot_key.h"
+#include "status/do_not_disturb.h"
 
 namespace sg {
 
@@ -11,12 +15,17 @@ namespace {
 constexpr const char* kLockImages[] = {"LOCK-2", "LOCK-BLUE", "LOCK-BLACK", "lockminimalwhite",
                                        "lockminimal"};
 constexpr int kCustomLockImage = 5;
+constexpr double kSecondsPerDay = 86400;
 
 // The first-run shortcut, Super+Alt+L.
 PlistDictionary firstRunShortcut() {
   return {
-      {keys::useShortcut, true},       {keys::shortcutModifier1, 0}, {keys::shortcutModifier2, 256},
-      {keys::shortcutModifier3, 2048}, {keys::shortcutKey, 37},      {keys::shortcutString, "L"},
+      {keys::useShortcut, true},
+      {keys::shortcutModifier1, 0},
+      {keys::shortcutModifier2, int(shortcutMask::command)},
+      {keys::shortcutModifier3, int(shortcutMask::option)},
+      {keys::shortcutKey, int(keycode::l)},
+      {keys::shortcutString, "L"},
   };
 }
 
@@ -35,76 +44,51 @@ PlistDictionary firstRunContent() {
 }  // namespace
 
 void Startup::applicationDidFinishLaunching() {
-  auto& d = delegate_;
   ensureSettingsFile();
-  observeScreenLock();
-  filterEvents();
   buildLockWindowBase();
   detectBattery();
-  d.buildDelayedLockMenu();
-  d.elements().createStatusViews();
-  d.elements().doNotDisturb->setAction([&d] { d.toggleDoNotDisturb(); });
+  parts_.delayedLock.buildSubmenu(*outlets_.lockoutItem);
+  auto& e = outlets_.lockScreen;
+  e.createStatusViews();
+  DoNotDisturb& doNotDisturb = parts_.doNotDisturb;
+  e.doNotDisturb->setAction([&doNotDisturb] { doNotDisturb.toggleDoNotDisturb(); });
 
-  const PlistDictionary file = d.store().load().value_or(PlistDictionary{});
-  d.settings().load(file);
+  const PlistDictionary file = store_.load().value_or(PlistDictionary{});
+  settings_.load(file);
 
   // Also gives the background its shadow.
-  d.setShadows();
-  auto& e = d.elements();
+  parts_.textColoring.setShadows();
 
   e.lockImage->setImageScaling(ImageScaling::axesIndependently);
-  e.lockImage->setImage(d.imageNamed(kLockImages[0]));
+  e.lockImage->setImage(platform_.images().imageNamed(kLockImages[0]));
   e.lockImage->setShadow(Shadow{Color::black(0.6), 20, {0, -10}});
   e.lockImage->setAnchorPoint({0.5, 0.5});
   e.window->contentView()->addSubview(e.lockImage);
 
-  if (!d.settings().shortcutString) {
-    d.settings().shortcutString = "L";
-    d.settings().shortcutKey = 37;
+  if (!settings_.shortcutString) {
+    settings_.shortcutString = "L";
+    settings_.shortcutKey = keycode::l;
   }
   armScheduledLock(file);
   chooseLockImage(file);
-  d.settings().desktopImageType =
+  settings_.desktopImageType =
       file.count(keys::desktopImageType) ? file.at(keys::desktopImageType).intValue() : 0;
   applyTextColors();
   e.batteryIndicator->setImageScaling(ImageScaling::proportionallyUpOrDown);
   readUnlockSequence();
-  observeSleepAndWake();
-  d.platform().screens().observeChanges([&d] { d.applicationDidChangeScreenParameters(); });
-  d.state().lockActive = false;
-  d.installHotKey();
-  d.updateDoNotDisturbImage();
+  parts_.hotKey.install();
+  parts_.doNotDisturb.updateDoNotDisturbImage();
 }
 
 void Startup::ensureSettingsFile() {
-  auto& store = delegate_.store();
   // An unreadable file is kept aside rather than leaving every option off
   // and every change unsaved.
-  if (store.exists() && !store.load() && !store.setAsideUnreadable()) return;
-  if (!store.exists()) store.writeWhole(firstRunContent());
-}
-
-void Startup::observeScreenLock() {
-  auto& d = delegate_;
-  d.platform().notifications().observeScreenIsLocked([&d] { d.screenLocked(); });
-}
-
-void Startup::filterEvents() {
-  auto& d = delegate_;
-  d.platform().events().observeEvents([&d](const Event& event) { d.sendEvent(event); });
-}
-
-void Startup::observeSleepAndWake() {
-  auto& d = delegate_;
-  auto& notifications = d.platform().notifications();
-  notifications.observeWillSleep([&d] { d.sleep(); });
-  notifications.observeDidWake([&d] { d.wakeClick(); });
-  // The login manager asks every session to lock, for one.
-  notifications.observeLockRequested([&d] { d.lock(); });
+  if (store_.exists() && !store_.load() && !store_.setAsideUnreadable()) return;
+  if (!store_.exists()) store_.writeWhole(firstRunContent());
 }
 
 void Startup::buildLockWindowBase() {
-  auto& e = delegate_.elements();
+  auto& e = outlets_.lockScreen;
   const auto& content = e.window->contentView();
   e.background->setFrame({});
   content->addSubview(e.background);
@@ -113,47 +97,43 @@ void Startup::buildLockWindowBase() {
 }
 
 void Startup::detectBattery() {
-  auto& d = delegate_;
-  const auto sources = d.platform().powerSources().sources();
+  const auto sources = platform_.powerSources().sources();
   if (!sources.empty() && sources.front()) return;
-  d.setNoBattery();
-  d.settings().showBattery = false;
-  d.store().writeKey(keys::showBattery, false);
+  settings_.showBattery = false;
+  store_.writeKey(keys::showBattery, false);
 }
 
 void Startup::armScheduledLock(const PlistDictionary& file) {
-  auto& d = delegate_;
-  if (!d.settings().useTimer) return;
+  if (!settings_.useTimer) return;
   const auto read = [&file](const char* key) {
     const auto it = file.find(key);
     return it == file.end() ? std::int64_t{0} : it->second.longValue();
   };
-  const HourMinute now = d.platform().locale().currentHourMinute();
+  const HourMinute now = platform_.locale().currentHourMinute();
   double delay =
       double(read(keys::hour) * 3600 + read(keys::minute) * 60) - (now.hour * 3600 + now.minute * 60);
-  if (delay <= 0) delay += 86400;
-  d.timers().onTimeLockout = d.platform().runLoop().schedule(delay, false, [&d] { d.lock(); });
+  if (delay <= 0) delay += kSecondsPerDay;
+  LockController& lock = parts_.lock;
+  timers_.onTimeLockout = platform_.runLoop().schedule(delay, false, [&lock] { lock.lock(); });
 }
 
 void Startup::chooseLockImage(const PlistDictionary& file) {
-  auto& d = delegate_;
-  const int type = d.settings().lockImageType;
+  const int type = settings_.lockImageType;
   ImagePtr image;
   if (type >= 1 && type < int(std::size(kLockImages))) {
-    image = d.imageNamed(kLockImages[type]);
+    image = platform_.images().imageNamed(kLockImages[type]);
   } else if (type == kCustomLockImage) {
     const auto it = file.find(keys::lockImageURL);
     if (it != file.end())
-      if (const auto bytes = d.platform().workspace().contentsOfURL(it->second.stringValue()))
-        image = d.platform().images().imageWithData(*bytes);
+      if (const auto bytes = platform_.workspace().contentsOfURL(it->second.stringValue()))
+        image = platform_.images().imageWithData(*bytes);
   }
-  if (image) d.elements().lockImage->setImage(image);
+  if (image) outlets_.lockScreen.lockImage->setImage(image);
 }
 
 void Startup::applyTextColors() {
-  auto& d = delegate_;
-  auto& e = d.elements();
-  const bool black = d.settings().textColor != 0;
+  auto& e = outlets_.lockScreen;
+  const bool black = settings_.textColor != 0;
   const Color text = black ? Color::black() : Color::white();
   for (const auto& label : {e.time, e.musicText, e.capslockText, e.realPercentText})
     label->setTextColor(text);
@@ -164,13 +144,12 @@ void Startup::applyTextColors() {
 }
 
 void Startup::readUnlockSequence() {
-  auto& d = delegate_;
-  if (auto keys = PasswordStore(d.platform().paths(), d.platform().log()).load()) {
-    d.sequence() = UnlockSequence(std::move(*keys));
+  if (auto keys = PasswordStore(platform_.paths(), platform_.log()).load()) {
+    sequence_ = UnlockSequence(std::move(*keys));
     return;
   }
   const PlistDictionary shortcut = firstRunShortcut();
-  auto& s = d.settings();
+  auto& s = settings_;
   s.useShortcut = true;
   s.shortcutModifier1 = shortcut.at(keys::shortcutModifier1);
   s.shortcutModifier2 = shortcut.at(keys::shortcutModifier2);
@@ -178,11 +157,11 @@ void Startup::readUnlockSequence() {
   s.shortcutKey = shortcut.at(keys::shortcutKey).intValue();
   s.shortcutString = shortcut.at(keys::shortcutString).stringValue();
   // One load, six keys, one write.
-  if (auto content = d.store().load()) {
+  if (auto content = store_.load()) {
     for (const auto& [key, value] : shortcut) (*content)[key] = value;
-    d.store().writeWhole(*content);
+    store_.writeWhole(*content);
   }
-  d.outlets().setPassword->makeKeyAndOrderFront();
+  outlets_.setPassword->makeKeyAndOrderFront();
 }
 
 }  // namespace sg

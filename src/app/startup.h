@@ -1,32 +1,61 @@
 #pragma once
 
+#include "app/interface_file.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "input/unlock_sequence.h"
+#include "lock/lock_state.h"
+#include "platform/platform.h"
 #include "platform/property_list.h"
 
 namespace sg {
 
-class AppDelegate;
+class TextColoring;
+class DelayedLock;
+class DoNotDisturb;
+class HotKey;
+class LockController;
 
 // Brings the program up: settings, lock-screen elements, the unlock
-// sequence and the observers, in that order.
+// sequence, the scheduled lock and the shortcut, in that order.
 class Startup {
  public:
-  explicit Startup(AppDelegate& delegate) : delegate_(delegate) {}
+  struct Parts {
+    TextColoring& textColoring;
+    DelayedLock& delayedLock;
+    DoNotDisturb& doNotDisturb;
+    HotKey& hotKey;
+    LockController& lock;
+  };
+
+  Startup(Platform& platform, Settings& settings, SettingsStore& store, LockTimers& timers, Outlets& outlets,
+          UnlockSequence& sequence, Parts parts)
+      : platform_(platform),
+        settings_(settings),
+        store_(store),
+        timers_(timers),
+        outlets_(outlets),
+        sequence_(sequence),
+        parts_(parts) {}
+
   void applicationDidFinishLaunching();
 
  private:
   void ensureSettingsFile();
-  void observeScreenLock();
-  // Every input event passes the controller before it is dispatched.
-  void filterEvents();
   void buildLockWindowBase();
   void detectBattery();
   void chooseLockImage(const PlistDictionary& file);
   void armScheduledLock(const PlistDictionary& file);
   void applyTextColors();
   void readUnlockSequence();
-  void observeSleepAndWake();
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  Settings& settings_;
+  SettingsStore& store_;
+  LockTimers& timers_;
+  Outlets& outlets_;
+  UnlockSequence& sequence_;
+  Parts parts_;
 };
 
 }  // namespace sg

@@ -1,6 +1,7 @@
 #include "appearance/background_composer.h"
 
-#include "app/app_delegate.h"
+#include "appearance/layout.h"
+#include "status/battery_indicator.h"
 
 namespace sg {
 
@@ -14,29 +15,39 @@ void BackgroundComposer::updateBackground() {
 }
 
 bool BackgroundComposer::mainBackgroundCurrent() const {
-  return delegate_.background().backgroundReady && !delegate_.didResolutionChange();
+  return background_.backgroundReady && !layout_.didResolutionChange();
 }
 
 void BackgroundComposer::buildMainBackground() {
-  auto& d = delegate_;
-  const auto screens = d.platform().screens().screens();
-  const Size main = screens.empty() ? Size{} : screens.front().size;
-  auto& e = d.elements();
-  e.window->setBackgroundPattern(d.imageNamed(kLinen));
+  const Size main = firstScreen(platform_.screens()).size;
+  auto& e = elements_;
+  e.window->setBackgroundPattern(platform_.images().imageNamed(kLinen));
   e.background->setImage(nullptr);
 
-  auto& bg = d.background();
-  bg.backgroundWidth = static_cast<int>(main.width);
-  bg.backgroundHeight = static_cast<int>(main.height);
-  bg.backgroundReady = true;
-  d.updateIconPositions(true);
+  background_.backgroundWidth = static_cast<int>(main.width);
+  background_.backgroundHeight = static_cast<int>(main.height);
+  background_.backgroundReady = true;
+  updateIconPositions(true);
+}
+
+void BackgroundComposer::updateIconPositions(bool force) {
+  if (settings_.showBattery) battery_.updateBattery(force);
+  if (settings_.showDoNotDisturb) layout_.updateDoNotDisturb(force);
+  if (settings_.showShutDown) layout_.updateShutDown(force);
+}
+
+void BackgroundComposer::applicationDidChangeScreenParameters() {
+  if (!state_.lockActive) return;
+  layout_.sizeLockWindow();
+  for (std::size_t i = 1; i < elements_.windows.size(); ++i) elements_.windows[i]->orderOut();
+  updateBackground();
+  layout_.positionLock();
 }
 
 void BackgroundComposer::buildFurtherScreens() {
-  auto& d = delegate_;
-  auto& e = d.elements();
+  auto& e = elements_;
   e.windows = {e.window};
-  const auto screens = d.platform().screens().screens();
+  const auto screens = platform_.screens().screens();
   for (std::size_t i = 1; i < screens.size(); ++i) {
     auto window = windowForScreen(i, screens[i]);
     window->setLevel(WindowLevel::shielding);
@@ -47,22 +58,21 @@ void BackgroundComposer::buildFurtherScreens() {
 }
 
 WindowPtr BackgroundComposer::windowForScreen(std::size_t index, Rect frame) {
-  auto& d = delegate_;
   frame.size = {double(int(frame.size.width)), double(int(frame.size.height))};
   if (screenWindows_.size() < index) screenWindows_.resize(index);
   auto& kept = screenWindows_[index - 1];
-  const auto& lockImage = *d.elements().lockImage;
+  const auto& lockImage = *elements_.lockImage;
   const Size lockSize = lockImage.frame().size;
   // Built as before: showing it again costs one paint, not two.
   if (kept.window && kept.window->frame() == frame && kept.lockImage == lockImage.image() &&
       kept.lockSize == lockSize)
     return kept.window;
-  if (!kept.window) kept.window = d.platform().createWindow(frame);
+  if (!kept.window) kept.window = platform_.createWindow(frame);
   kept.lockImage = lockImage.image();
   kept.lockSize = lockSize;
   auto& window = kept.window;
   window->setFrame(frame);
-  window->setBackgroundPattern(d.imageNamed(kLinen));
+  window->setBackgroundPattern(platform_.images().imageNamed(kLinen));
 
   const auto& content = window->contentView();
   content->removeSubviews();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/geometry.h"
+
 namespace sg {
 
 // What the last background build left behind.
@@ -12,6 +14,13 @@ struct BackgroundState {
   int backgroundHeight = 0;
   bool desktopImageFailed = false;
   bool customImageFailed = false;
+
+  // Whether the main screen has left the size the background was built
+  // for: only a change of both width and height counts.
+  bool didResolutionChange(Size screen) const {
+    return static_cast<int>(screen.width) != backgroundWidth &&
+           static_cast<int>(screen.height) != backgroundHeight;
+  }
 };
 
 }  // namespace sg

@@ -1,30 +1,40 @@
 #pragma once
 
-#include "platform/geometry.h"
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+#include "appearance/background_state.h"
+#include "platform/platform.h"
 
 namespace sg {
 
-class AppDelegate;
-
-// Where the lock screen's elements stand for the display they cover.
+// Where the lock screen's elements stand for the display they cover,
+// the icon row included: its items ask here for their frames.
 class Layout {
  public:
-  explicit Layout(AppDelegate& delegate) : delegate_(delegate) {}
+  Layout(const Screens& screens, const Settings& settings, LockScreenElements& elements,
+         const BackgroundState& background)
+      : screens_(screens), settings_(settings), elements_(elements), background_(background) {}
 
   void positionLock();
   Size lockScreenSize() const;
   // The lock window fills the current mode of the first display.
   void sizeLockWindow();
-  void updateIconPositions(bool force);
+  // The main screen has left the size the background was built for.
+  bool didResolutionChange() const;
+  // The battery image and its charge text in the icon row, for the icons
+  // shown; the text sits higher beside the charging image.
+  Rect batteryFrame() const;
+  Rect chargeFrame(bool charging) const;
   void updateDoNotDisturb(bool force);
   void updateShutDown(bool force);
-  bool didResolutionChange() const;
-  // Shift of the battery within the icon row for the icons shown.
-  double batteryShift() const;
-  void applicationDidChangeScreenParameters();
 
  private:
-  AppDelegate& delegate_;
+  double batteryShift() const;
+
+  const Screens& screens_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
+  const BackgroundState& background_;
 };
 
 }  // namespace sg

@@ -1,13 +1,10 @@
 #include "appearance/text_coloring.h"
 
-#include "app/app_delegate.h"
-
 namespace sg {
 
 void TextColoring::setShadows() {
-  auto& d = delegate_;
-  auto& e = d.elements();
-  const auto& s = d.settings();
+  auto& e = elements_;
+  const auto& s = settings_;
   const std::vector<ViewPtr> texts{e.doNotDisturb, e.capslockText, e.musicText, e.realPercentText, e.time};
   const std::vector<ViewPtr> images{e.albumCover, e.batteryIndicator, e.playPauseImage, e.mailImage};
 

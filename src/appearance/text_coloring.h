@@ -1,19 +1,22 @@
 #pragma once
 
-namespace sg {
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
 
-class AppDelegate;
+namespace sg {
 
 // White items for dark backgrounds, black ones for light, each with its
 // shadow, or none in the flat look.
 class TextColoring {
  public:
-  explicit TextColoring(AppDelegate& delegate) : delegate_(delegate) {}
+  TextColoring(const Settings& settings, LockScreenElements& elements)
+      : settings_(settings), elements_(elements) {}
 
   void setShadows();
 
  private:
-  AppDelegate& delegate_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
 };
 
 }  // namespace sg

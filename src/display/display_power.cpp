@@ -1,24 +1,19 @@
 #include "display/display_power.h"
 
-#include "app/app_delegate.h"
-
 namespace sg {
 
-void DisplayPower::getPreviousBrightness() {
-  previousBrightness_ = delegate_.platform().brightness().brightness();
-}
+void DisplayPower::getPreviousBrightness() { previousBrightness_ = platform_.brightness().brightness(); }
 
 void DisplayPower::turnOffDisplay() {
-  auto& d = delegate_;
-  d.log("turning off");
-  invalidate(d.timers().timeoutTimeTimer);
+  platform_.log().log("turning off");
+  invalidate(timers_.timeoutTimeTimer);
   displayTurnedOff_ = true;
-  d.platform().brightness().setBrightness(0);
+  platform_.brightness().setBrightness(0);
 }
 
 void DisplayPower::restoreDisplay() {
   if (!displayTurnedOff_) return;
-  delegate_.platform().brightness().setBrightness(previousBrightness_);
+  platform_.brightness().setBrightness(previousBrightness_);
   displayTurnedOff_ = false;
 }
 
@@ -29,15 +24,14 @@ void DisplayPower::wakeDisplay() {
 }
 
 void DisplayPower::armDisplayOffTimer() {
-  auto& d = delegate_;
   // The product is taken in single precision, as the minutes are stored.
-  const double seconds = static_cast<float>(d.settings().timeoutTime * 60.0f);
-  d.timers().timeoutTimeTimer = d.platform().runLoop().schedule(seconds, false, [&d] { d.turnOffDisplay(); });
+  const double seconds = static_cast<float>(settings_.timeoutTime * 60.0f);
+  timers_.timeoutTimeTimer = platform_.runLoop().schedule(seconds, false, [this] { turnOffDisplay(); });
 }
 
 void DisplayPower::simulateClick() {
   // The top-left corner is covered by the lock window while locked.
-  delegate_.platform().syntheticInput().click({0, 0});
+  platform_.syntheticInput().click({0, 0});
 }
 
 }  // namespace sg

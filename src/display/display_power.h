@@ -1,14 +1,17 @@
 #pragma once
 
-namespace sg {
+#include "app/settings.h"
+#include "lock/lock_state.h"
+#include "platform/platform.h"
 
-class AppDelegate;
+namespace sg {
 
 // The main display while locked: turned off after the timeout, and the
 // synthetic click that keeps the lock window in front.
 class DisplayPower {
  public:
-  explicit DisplayPower(AppDelegate& delegate) : delegate_(delegate) {}
+  DisplayPower(Platform& platform, const Settings& settings, LockTimers& timers)
+      : platform_(platform), settings_(settings), timers_(timers) {}
 
   void getPreviousBrightness();
   // Turns the display off after the timeout.
@@ -22,7 +25,9 @@ class DisplayPower {
   void simulateClick();
 
  private:
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const Settings& settings_;
+  LockTimers& timers_;
   float previousBrightness_ = 0;
   bool displayTurnedOff_ = false;
 };

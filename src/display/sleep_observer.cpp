@@ -1,15 +1,16 @@
 #include "display/sleep_observer.h"
 
-#include "app/app_delegate.h"
+#include "display/display_power.h"
+#include "lock/lock_controller.h"
 
 namespace sg {
 
 void SleepObserver::sleep() {
-  if (delegate_.settings().lockOnWakeVariable) delegate_.lock();
+  if (settings_.lockOnWakeVariable) lock_.lock();
 }
 
 void SleepObserver::wakeClick() {
-  if (delegate_.isLockActive()) delegate_.simulateClick();
+  if (state_.lockActive) display_.simulateClick();
 }
 
 }  // namespace sg

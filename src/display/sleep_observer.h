@@ -1,19 +1,28 @@
 #pragma once
 
+#include "app/settings.h"
+#include "lock/lock_state.h"
+
 namespace sg {
 
-class AppDelegate;
+class LockController;
+class DisplayPower;
 
 // Sleep and wake: lock as the machine goes to sleep when the user asked
 // for it, and win the focus back for the lock window on waking.
 class SleepObserver {
  public:
-  explicit SleepObserver(AppDelegate& delegate) : delegate_(delegate) {}
+  SleepObserver(const Settings& settings, const LockState& state, LockController& lock, DisplayPower& display)
+      : settings_(settings), state_(state), lock_(lock), display_(display) {}
+
   void sleep();
   void wakeClick();
 
  private:
-  AppDelegate& delegate_;
+  const Settings& settings_;
+  const LockState& state_;
+  LockController& lock_;
+  DisplayPower& display_;
 };
 
 }  // namespace sg

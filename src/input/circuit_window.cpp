@@ -1,15 +1,11 @@
 #include "input/circuit_window.h"
 
-#include "app/app_delegate.h"
-
 namespace sg {
 
 void CircuitWindow::showCircuitWindow() {
-  auto& d = delegate_;
-  if (d.getUnlocking() || !d.isLockActive()) return;
-  const auto screens = d.platform().screens().screens();
-  const Size size = screens.empty() ? Size{} : screens.front().size;
-  if (!spare_) spare_ = d.platform().createWindow({{0, 0}, size});
+  if (state_.unlocking || !state_.lockActive) return;
+  const Size size = firstScreen(platform_.screens()).size;
+  if (!spare_) spare_ = platform_.createWindow({{0, 0}, size});
   circuit_ = spare_;
   circuit_->setFrame({{0, 0}, size});
   const auto& content = circuit_->contentView();
@@ -17,7 +13,7 @@ void CircuitWindow::showCircuitWindow() {
   auto view = std::make_shared<ImageView>();
   view->setFrame({{0, 0}, size});
   view->setImageScaling(ImageScaling::axesIndependently);
-  if (auto image = d.imageNamed("circuit.png")) {
+  if (auto image = platform_.images().imageNamed("circuit.png")) {
     image->setSize(size);
     view->setImage(image);
   }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/window.h"
+#include "lock/lock_state.h"
+#include "platform/platform.h"
 
 namespace sg {
-
-class AppDelegate;
 
 // A window under the lock window, over everything else, so that what the
 // lock window uncovers as it wiggles is a picture and not the desktop.
 class CircuitWindow {
  public:
-  explicit CircuitWindow(AppDelegate& delegate) : delegate_(delegate) {}
+  CircuitWindow(Platform& platform, const LockState& state) : platform_(platform), state_(state) {}
 
   void showCircuitWindow();
   void orderOut();
@@ -19,7 +18,8 @@ class CircuitWindow {
   const WindowPtr& circuit() const { return circuit_; }
 
  private:
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const LockState& state_;
   WindowPtr circuit_;
   // Kept between showings, so a lock does not pay for making it again.
   WindowPtr spare_;

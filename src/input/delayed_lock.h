@@ -5,20 +5,22 @@
 
 namespace sg {
 
-class AppDelegate;
+class LockController;
 
 // The status menu's "Lock In" submenu: a lock after 5 to 60 minutes.
 class DelayedLock {
  public:
-  explicit DelayedLock(AppDelegate& delegate) : delegate_(delegate) {}
+  DelayedLock(RunLoop& runLoop, LockController& lock) : runLoop_(runLoop), lock_(lock) {}
 
   // Fills the submenu of the lockout item.
-  void buildSubmenu();
+  void buildSubmenu(MenuItem& lockoutItem);
   // Arms a lock after the item's minutes, or cancels the one it armed.
   void timeLockout(MenuItem& item);
 
  private:
-  AppDelegate& delegate_;
+  RunLoop& runLoop_;
+  LockController& lock_;
+  MenuPtr submenu_;
   TimerPtr lockoutTimer_;
 };
 

@@ -1,17 +1,15 @@
 #include "input/key_listener.h"
 
-#include "app/app_delegate.h"
+#include "display/display_power.h"
 
 namespace sg {
 
 void KeyListener::sendEvent(const Event& event) {
-  auto& d = delegate_;
   // Losing the focus while locked: click our own window to win it back.
-  if (d.getLocked() && event.type == Event::appKitDefined) d.simulateClick();
-  if (d.isLockActive() && event.type == 21 && event.subtype == 0x4000) d.simulateClick();
+  if (state_.locked && event.type == Event::appKitDefined) display_.simulateClick();
   // Here rather than in the matcher: keys typed into the masked field must
   // bring a darkened display back too.
-  if (d.isLockActive() && event.type == Event::keyDown) d.wakeDisplay();
+  if (state_.lockActive && event.type == Event::keyDown) display_.wakeDisplay();
 }
 
 }  // namespace sg

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "lock/lock_state.h"
 #include "platform/event.h"
 
 namespace sg {
 
-class AppDelegate;
+class DisplayPower;
 
 // Sees every event before it is dispatched, for the few that matter while
 // the lock screen is up.
 class KeyListener {
  public:
-  explicit KeyListener(AppDelegate& delegate) : delegate_(delegate) {}
+  KeyListener(const LockState& state, DisplayPower& display) : state_(state), display_(display) {}
+
   void sendEvent(const Event& event);
 
  private:
-  AppDelegate& delegate_;
+  const LockState& state_;
+  DisplayPower& display_;
 };
 
 }  // namespace sg

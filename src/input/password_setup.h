@@ -2,15 +2,21 @@
 
 #include <string>
 
-namespace sg {
+#include "app/interface_file.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "input/unlock_sequence.h"
+#include "platform/platform.h"
 
-class AppDelegate;
+namespace sg {
 
 // Setting the password: the first-run setup window, the change on the
 // preferences, and the choice between ordered and order-free matching.
 class PasswordSetup {
  public:
-  explicit PasswordSetup(AppDelegate& delegate) : delegate_(delegate) {}
+  PasswordSetup(Platform& platform, Settings& settings, SettingsStore& store, Outlets& outlets,
+                UnlockSequence& sequence)
+      : platform_(platform), settings_(settings), store_(store), outlets_(outlets), sequence_(sequence) {}
 
   void saveNewPassword();
   void alertDidEnd(int returnCode);
@@ -25,7 +31,11 @@ class PasswordSetup {
   void confirmSaved(bool stored);
   void finishSetup(const std::string& text);
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  Settings& settings_;
+  SettingsStore& store_;
+  Outlets& outlets_;
+  UnlockSequence& sequence_;
 };
 
 }  // namespace sg

@@ -2,25 +2,23 @@
 
 #include <cstdlib>
 
-#include "app/app_delegate.h"
+#include "lock/lock_controller.h"
 
 namespace sg {
 
 void TypedPassword::passwordEntered(TextField& field) {
-  auto& d = delegate_;
-  if (field.isHidden() || !d.getLocked()) return;
-  if (field.stringValue() == d.sequence().joined()) {
-    d.sequence().clearMatches();
-    d.state().unlocking = true;
+  if (field.isHidden() || !state_.locked) return;
+  if (field.stringValue() == sequence_.joined()) {
+    sequence_.clearMatches();
     field.setStringValue("");
-    d.unlock();
+    lock_.secretGiven();
   } else if (!field.stringValue().empty()) {
     shakeWindow();
   }
 }
 
 void TypedPassword::shakeWindow() {
-  auto& window = *delegate_.elements().window;
+  auto& window = *elements_.window;
   const Rect f = window.frame();
   std::vector<Point> path{f.origin};
   // The unseeded C generator: the same run of jitters after every start.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app_delegate.h"
+#include "input/wiggles.h"
+#include "lock/lock_controller.h"
 #include "platform/event.h"
 
 namespace sg {
@@ -19,21 +20,20 @@ constexpr int kKonamiRun[] = {
 }  // namespace
 
 void UnlockMatcher::keyPressed(const std::u16string& characters) {
-  auto& d = delegate_;
-  const double now = d.platform().runLoop().now();
+  const double now = runLoop_.now();
 
-  if (d.settings().wiggleLock && (lastLockWiggleTime_ == 0 || now - lastLockWiggleTime_ > kLockWiggleGap)) {
+  if (settings_.wiggleLock && (lastLockWiggleTime_ == 0 || now - lastLockWiggleTime_ > kLockWiggleGap)) {
     // A key without text (an arrow, a function key) is no left-hand key.
     const char16_t first = characters.empty() ? u'\0' : characters.front();
     if (isLeftKey(static_cast<signed char>(first & 0xFF)))
-      d.rotateLock(0);
+      wiggles_.rotateLock(0);
     else
-      d.rotateLockRightKey(0);
+      wiggles_.rotateLockRightKey(0);
     lastLockWiggleTime_ = now;
   }
 
   const std::string key = toUtf8(characters);
-  if (d.settings().orderMatters)
+  if (settings_.orderMatters)
     matchInOrder(key);
   else
     matchInAnyOrder(key);
@@ -41,7 +41,7 @@ void UnlockMatcher::keyPressed(const std::u16string& characters) {
 }
 
 void UnlockMatcher::matchInOrder(const std::string& key) {
-  auto& sequence = delegate_.sequence();
+  auto& sequence = sequence_;
   const auto& matches = sequence.passwordMatches();
   const auto position = std::find(matches.begin(), matches.end(), 0) - matches.begin();
   if (position == long(matches.size())) return;
@@ -52,12 +52,12 @@ void UnlockMatcher::matchInOrder(const std::string& key) {
 }
 
 void UnlockMatcher::matchInAnyOrder(const std::string& key) {
-  auto& sequence = delegate_.sequence();
+  auto& sequence = sequence_;
   if (sequence.size() == 0) return;
   const auto& keys = sequence.passwordKeys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] != key || sequence.passwordMatches()[i] != 0) continue;
-    const double now = delegate_.platform().runLoop().now();
+    const double now = runLoop_.now();
     // A pause of a second or more begins a new attempt with this key.
     if (lastTime_ != 0 && now - lastTime_ >= kAnyOrderWindow) sequence.clearMatches();
     sequence.setMatched(i);
@@ -71,18 +71,15 @@ void UnlockMatcher::matchInAnyOrder(const std::string& key) {
 }
 
 void UnlockMatcher::completeOrNudge() {
-  auto& d = delegate_;
-  auto& sequence = d.sequence();
-  if (sequence.isComplete()) {
-    sequence.clearMatches();
-    d.state().unlocking = true;
-    d.unlock();
+  if (sequence_.isComplete()) {
+    sequence_.clearMatches();
+    lock_.secretGiven();
     return;
   }
-  if (d.state().unlocking) return;
-  const double now = d.platform().runLoop().now();
+  if (state_.unlocking) return;
+  const double now = runLoop_.now();
   if (lastScreenWiggleTime_ != 0 && now - lastScreenWiggleTime_ <= kScreenWiggleGap) return;
-  d.screenWiggle();
+  wiggles_.screenWiggle();
   lastScreenWiggleTime_ = now;
 }
 
@@ -98,10 +95,10 @@ void UnlockMatcher::konami(int keyCode) {
     return;
   }
   if (++konamiProgress_ < int(std::size(kKonamiRun))) return;
-  delegate_.elements().time->setTextColor({0, 0, 1, 1});
+  elements_.time->setTextColor({0, 0, 1, 1});
   konamiProgress_ = 0;
 }
 
-void UnlockMatcher::setLastTime() { lastTime_ = delegate_.platform().runLoop().now(); }
+void UnlockMatcher::setLastTime() { lastTime_ = runLoop_.now(); }
 
 }  // namespace sg

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/app_delegate.h"
-
 namespace sg {
 
 namespace {
@@ -13,10 +11,9 @@ constexpr double kNudgeDuration = 0.2;
 }  // namespace
 
 void Wiggles::swing(double t, double phase) {
-  auto& d = delegate_;
   const double amplitude = 20 * std::pow(2.71828182846, -3 * t);
   const double sideways = 2 * amplitude * std::cos(((t + 0.1) + phase) * 15.707963267948966);
-  auto& lockImage = *d.elements().lockImage;
+  auto& lockImage = *elements_.lockImage;
   const double height = lockImage.frame().size.height;
   // No angle turns the top edge that far.
   if (height <= 0 || std::fabs(sideways) > height) return;
@@ -24,16 +21,14 @@ void Wiggles::swing(double t, double phase) {
   lockImage.animateRotation({0, angle, kSwingDuration, true});
 
   const double next = t + 0.2;
-  if (next < 0.5)
-    d.platform().runLoop().performAfterDelay(kSwingGap, [this, next, phase] { swing(next, phase); });
+  if (next < 0.5) runLoop_.performAfterDelay(kSwingGap, [this, next, phase] { swing(next, phase); });
 }
 
 void Wiggles::screenWiggle() {
-  auto& d = delegate_;
-  const int kind = d.settings().closeAnimation;
+  const int kind = settings_.closeAnimation;
   if (kind == 0) return;
-  auto& window = *d.elements().window;
-  const double s = d.settings().wiggleStrength;
+  auto& window = *elements_.window;
+  const double s = settings_.wiggleStrength;
   if (kind >= 1 && kind <= 4) {
     const Point out = kind == 1   ? Point{0, s}
                       : kind == 2 ? Point{0, -s}

@@ -1,18 +1,19 @@
 #include "input/window_controller.h"
 
-#include "app/app_delegate.h"
+#include "input/unlock_matcher.h"
+#include "preferences/hot_key.h"
+#include "status/caps_lock_notice.h"
 
 namespace sg {
 
 void WindowController::keyDown(const Event& event) {
-  auto& d = delegate_;
   // While the lock window holds the keyboard the shortcut arrives here; it
   // asks for a lock, which is ignored, and is no key of the sequence.
-  if (d.isHotKey(event)) {
-    d.hotKeyHandler();
+  if (hotKey_.matches(event)) {
+    hotKey_.hotKeyHandler();
     return;
   }
-  if (!d.getUnlocking()) {
+  if (!state_.unlocking) {
     switch (event.keyCode) {
       case keycode::upArrow:
       case keycode::downArrow:
@@ -20,25 +21,25 @@ void WindowController::keyDown(const Event& event) {
       case keycode::rightArrow:
       case keycode::a:
       case keycode::b:
-        d.konami(event.keyCode);
+        matcher_.konami(event.keyCode);
         break;
       default:
         break;
     }
-    d.keyPressed(event.characters);
+    matcher_.keyPressed(event.characters);
   }
   if (event.modifierFlags & modifier::capsLock)
-    d.capslockOn();
+    capsLock_.capslockOn();
   else
-    d.capslockOff();
+    capsLock_.capslockOff();
 }
 
 void WindowController::flagsChanged(const Event& event) {
   if (event.keyCode != keycode::capsLock) return;
   if (event.modifierFlags & modifier::capsLock)
-    delegate_.capslockOn();
+    capsLock_.capslockOn();
   else
-    delegate_.capslockOff();
+    capsLock_.capslockOff();
 }
 
 }  // namespace sg

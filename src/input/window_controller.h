@@ -1,20 +1,28 @@
 #pragma once
 
+#include "lock/lock_state.h"
 #include "platform/event.h"
 
 namespace sg {
 
-class AppDelegate;
+class HotKey;
+class UnlockMatcher;
+class CapsLockNotice;
 
 // Takes the lock window's keys that no control took.
 class WindowController : public KeyHandler {
  public:
-  explicit WindowController(AppDelegate& delegate) : delegate_(delegate) {}
+  WindowController(const LockState& state, HotKey& hotKey, UnlockMatcher& matcher, CapsLockNotice& capsLock)
+      : state_(state), hotKey_(hotKey), matcher_(matcher), capsLock_(capsLock) {}
+
   void keyDown(const Event& event) override;
   void flagsChanged(const Event& event) override;
 
  private:
-  AppDelegate& delegate_;
+  const LockState& state_;
+  HotKey& hotKey_;
+  UnlockMatcher& matcher_;
+  CapsLockNotice& capsLock_;
 };
 
 }  // namespace sg

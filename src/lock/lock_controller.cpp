@@ -1,57 +1,75 @@
 #include "lock/lock_controller.h"
 
-#include "app/app_delegate.h"
+#include "appearance/background_composer.h"
+#include "appearance/layout.h"
+#include "display/dimming.h"
+#include "display/display_power.h"
+#include "input/circuit_window.h"
+#include "status/battery_indicator.h"
+#include "status/clock.h"
+#include "status/mail_indicator.h"
 
 namespace sg {
 
 namespace {
-// Dock hidden, no Apple menu, no switching, no Force Quit, no hiding.
-constexpr unsigned kKioskOptions = 370;
 constexpr double kKioskDelay = 0.4;
 constexpr double kUnActiveDelay = 0.2;
 constexpr double kCircuitDelay = 0.01;
+constexpr double kRefreshInterval = 1.0;
+constexpr double kMailInterval = 4.0;
 constexpr const char* kOptionsError = "Error.  Make sure you have a valid combination of options.";
 }  // namespace
 
+LockController::LockController(Platform& platform, const Settings& settings, LockState& state,
+                               LockTimers& timers, LockScreenElements& elements, Parts parts)
+    : platform_(platform),
+      settings_(settings),
+      state_(state),
+      timers_(timers),
+      elements_(elements),
+      parts_(parts),
+      transitions_(platform.screens(), settings, elements, *this) {}
+
 void LockController::lock() {
-  auto& d = delegate_;
-  if (d.state().lockActive) return;
+  if (state_.lockActive) return;
   ++cycle_;
-  d.positionLock();
-  d.state().lockActive = true;
-  d.state().unlocking = false;
-  if (d.settings().timeout) {
-    d.armDisplayOffTimer();
-    d.setTimer(d.timers().timeoutTimeTimer);
-    d.getPreviousBrightness();
+  parts_.layout.positionLock();
+  state_.lockActive = true;
+  state_.unlocking = false;
+  if (settings_.timeout) {
+    parts_.display.armDisplayOffTimer();
+    timers_.timer = timers_.timeoutTimeTimer;
+    parts_.display.getPreviousBrightness();
   }
-  if (d.settings().dim) d.dimApplescript();
+  if (settings_.dim) parts_.dimming.dimApplescript();
   openWindow();
 }
 
 void LockController::openWindow() {
-  auto& d = delegate_;
-  const auto& s = d.settings();
-  auto& e = d.elements();
-  auto& runLoop = d.platform().runLoop();
+  const auto& s = settings_;
+  auto& e = elements_;
+  auto& runLoop = platform_.runLoop();
 
-  if (s.showTime || s.showBattery || s.showMusic)
-    d.setTimer(runLoop.schedule(1.0, true, [&d] { d.updateTime(); }));
-  if (s.showShutDown) d.timers().mailTimer = runLoop.schedule(4.0, true, [&d] { d.updateMail(); });
+  if (s.showTime || s.showBattery || s.showMusic) {
+    Clock& clock = parts_.clock;
+    timers_.timer = runLoop.schedule(kRefreshInterval, true, [&clock] { clock.updateTime(); });
+  }
+  if (s.showShutDown) {
+    MailIndicator& mail = parts_.mail;
+    timers_.mailTimer = runLoop.schedule(kMailInterval, true, [&mail] { mail.updateMail(); });
+  }
   if (!s.showDoNotDisturb) e.enterPassword->setHidden(true);
-  if (s.showTime) e.time->setStringValue(d.platform().locale().shortTime());
+  if (s.showTime) e.time->setStringValue(platform_.locale().shortTime());
 
-  d.sizeLockWindow();
-  d.updateBackground();
+  parts_.layout.sizeLockWindow();
+  parts_.background.updateBackground();
   addStatusViews();
   fullScreen();
-  d.state().lockActive = true;
 }
 
 void LockController::addStatusViews() {
-  auto& d = delegate_;
-  const auto& s = d.settings();
-  auto& e = d.elements();
+  const auto& s = settings_;
+  auto& e = elements_;
   const auto& content = e.window->contentView();
   if (s.showMusic) {
     content->addSubview(e.musicText);
@@ -61,81 +79,81 @@ void LockController::addStatusViews() {
   if (s.showBattery) {
     content->addSubview(e.batteryIndicator);
     content->addSubview(e.realPercentText);
-    d.showChargePercentage();
+    parts_.battery.showChargePercentage();
   }
   if (s.showCapslock) content->addSubview(e.capslockText);
   if (!s.showTime) e.time->setStringValue("");
   if (s.showShutDown) content->addSubview(e.mailImage);
   if (s.showDoNotDisturb) content->addSubview(e.doNotDisturb);
   if (s.showShutDown) {
-    auto image = d.imageNamed(s.textColor != 0 ? "mailblack" : "mailwhite");
-    if (image) image->setSize({25, 25});
-    e.mailImage->setImage(image);
-    d.updateMail();
+    parts_.mail.showMailIcon();
+    parts_.mail.updateMail();
   }
 }
 
 void LockController::fullScreen() {
-  auto& d = delegate_;
   transitions_.playLockTransition();
   afterDelay(kKioskDelay, [this] { kioskMode(); });
-  d.elements().window->makeFirstResponder(d.elements().view.get());
+  elements_.window->makeFirstResponder(elements_.view.get());
 }
 
 void LockController::makeWindowKey() {
-  auto& window = *delegate_.elements().window;
+  auto& window = *elements_.window;
   window.setLevel(WindowLevel::shielding);
   window.makeKeyAndOrderFront();
 }
 
 void LockController::afterDelay(double seconds, std::function<void()> step) {
-  delegate_.platform().runLoop().performAfterDelay(seconds, [this, cycle = cycle_, step = std::move(step)] {
+  platform_.runLoop().performAfterDelay(seconds, [this, cycle = cycle_, step = std::move(step)] {
     if (cycle == cycle_) step();
   });
 }
 
 void LockController::kioskMode() {
-  auto& d = delegate_;
-  d.state().locked = true;
-  if (d.settings().closeAnimation != 0) afterDelay(kCircuitDelay, [&d] { d.showCircuitWindow(); });
-  if (!d.platform().presentation().setPresentationOptions(kKioskOptions)) d.log(kOptionsError);
-  d.simulateClick();
+  state_.locked = true;
+  if (settings_.closeAnimation != 0) {
+    CircuitWindow& circuit = parts_.circuit;
+    afterDelay(kCircuitDelay, [&circuit] { circuit.showCircuitWindow(); });
+  }
+  if (!platform_.presentation().holdInput(true)) platform_.log().log(kOptionsError);
+  parts_.display.simulateClick();
+}
+
+void LockController::secretGiven() {
+  state_.unlocking = true;
+  unlock();
 }
 
 void LockController::unlock() {
-  auto& d = delegate_;
-  if (!d.state().lockActive) return;
+  if (!state_.lockActive) return;
   ++cycle_;
-  if (!d.platform().presentation().setPresentationOptions(0)) d.log(kOptionsError);
-  invalidate(d.timers().timeoutTimeTimer);
+  if (!platform_.presentation().holdInput(false)) platform_.log().log(kOptionsError);
+  invalidate(timers_.timeoutTimeTimer);
   // However the lock ends, a display the timeout turned off comes back.
-  d.restoreDisplay();
-  if (d.settings().dim) d.platform().brightness().setBrightness(d.savedBrightness());
+  parts_.display.restoreDisplay();
+  if (settings_.dim) parts_.dimming.restoreBrightness();
   closeWindow();
 }
 
 void LockController::closeWindow() {
-  auto& d = delegate_;
-  auto& t = d.timers();
-  invalidate(d.getTimer());
-  invalidate(t.musicTimer);
-  invalidate(t.mailTimer);
-  d.orderOutCircuitWindow();
-  d.setMailCount(0);
-  d.state().locked = false;
-  if (d.settings().closeAnimation == 0) {
+  invalidate(timers_.timer);
+  invalidate(timers_.musicTimer);
+  invalidate(timers_.mailTimer);
+  parts_.circuit.orderOut();
+  parts_.mail.setMailCount(0);
+  state_.locked = false;
+  if (settings_.closeAnimation == 0) {
     takeDownWindows();
-    d.state().lockActive = false;
+    state_.lockActive = false;
   } else {
     transitions_.playUnlockTransition();
   }
 }
 
 void LockController::takeDownWindows() {
-  auto& e = delegate_.elements();
-  e.removeStatusViews();
-  for (const auto& w : e.windows) w->orderOut();
-  e.window->close();
+  elements_.removeStatusViews();
+  for (const auto& w : elements_.windows) w->orderOut();
+  elements_.window->close();
 }
 
 void LockController::actuallyCloseWindow() {
@@ -144,8 +162,8 @@ void LockController::actuallyCloseWindow() {
 }
 
 void LockController::unActive() {
-  delegate_.state().lockActive = false;
-  delegate_.releaseCircuitWindow();
+  state_.lockActive = false;
+  parts_.circuit.release();
 }
 
 }  // namespace sg

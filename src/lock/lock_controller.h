@@ -2,25 +2,50 @@
 
 #include <functional>
 
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+#include "lock/lock_state.h"
 #include "lock/transitions.h"
+#include "platform/platform.h"
 
 namespace sg {
 
-class AppDelegate;
+class Layout;
+class BackgroundComposer;
+class DisplayPower;
+class Dimming;
+class Clock;
+class BatteryIndicator;
+class MailIndicator;
+class CircuitWindow;
 
 // Puts the lock screen up and takes it down, with the flags and timers of
-// one lock cycle.
+// one lock cycle. The only writer of the lock flags.
 class LockController {
  public:
-  explicit LockController(AppDelegate& delegate) : delegate_(delegate), transitions_(delegate, *this) {}
+  struct Parts {
+    Layout& layout;
+    BackgroundComposer& background;
+    DisplayPower& display;
+    Dimming& dimming;
+    Clock& clock;
+    BatteryIndicator& battery;
+    MailIndicator& mail;
+    CircuitWindow& circuit;
+  };
+
+  LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,
+                 LockScreenElements& elements, Parts parts);
 
   void lock();
   void unlock();
+  // The secret was given, as keys or typed: the lock ends as an unlock.
+  void secretGiven();
   void makeWindowKey();
   void actuallyCloseWindow();
   // Runs a step of the current lock or unlock after a delay, unless by then
   // that lock or unlock is over: a lock taken down early (by another
-  // locker, say) must not come back as a stray window, a lock-down or a
+  // locker, say) must not come back as a stray window, a held input or a
   // click on the desktop.
   void afterDelay(double seconds, std::function<void()> step);
 
@@ -33,7 +58,12 @@ class LockController {
   void takeDownWindows();
   void unActive();
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const Settings& settings_;
+  LockState& state_;
+  LockTimers& timers_;
+  LockScreenElements& elements_;
+  Parts parts_;
   Transitions transitions_;
   // Counts every lock and every unlock.
   unsigned cycle_ = 0;

@@ -1,6 +1,5 @@
 #include "lock/transitions.h"
 
-#include "app/app_delegate.h"
 #include "lock/lock_controller.h"
 
 namespace sg {
@@ -13,11 +12,9 @@ constexpr double kCloseDelay = 0.19;
 }  // namespace
 
 void Transitions::playLockTransition() {
-  auto& d = delegate_;
-  auto& window = *d.elements().window;
-  const auto screens = d.platform().screens().screens();
-  const Size screen = screens.empty() ? Size{} : screens.front().size;
-  const int kind = d.settings().startAnimation;
+  auto& window = *elements_.window;
+  const Size screen = firstScreen(screens_).size;
+  const int kind = settings_.startAnimation;
 
   // A value the preferences never store fades in too, rather than leaving
   // the lock window parked above the screen.
@@ -41,10 +38,9 @@ void Transitions::playLockTransition() {
 }
 
 void Transitions::playUnlockTransition() {
-  auto& d = delegate_;
-  auto& window = *d.elements().window;
+  auto& window = *elements_.window;
   const Size size = window.frame().size;
-  const int kind = d.settings().closeAnimation;
+  const int kind = settings_.closeAnimation;
   const Point end = kind == 1   ? Point{0, size.height}
                     : kind == 2 ? Point{0, -size.height}
                     : kind == 3 ? Point{size.width, 0}

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+#include "platform/platform.h"
+
 namespace sg {
 
-class AppDelegate;
 class LockController;
 
 // How the lock window arrives and leaves, by the chosen transition.
 class Transitions {
  public:
-  Transitions(AppDelegate& delegate, LockController& lock) : delegate_(delegate), lock_(lock) {}
+  Transitions(const Screens& screens, const Settings& settings, LockScreenElements& elements,
+              LockController& lock)
+      : screens_(screens), settings_(settings), elements_(elements), lock_(lock) {}
 
   // Brings the lock window in and makes it key.
   void playLockTransition();
@@ -17,7 +22,9 @@ class Transitions {
   void playUnlockTransition();
 
  private:
-  AppDelegate& delegate_;
+  const Screens& screens_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
   LockController& lock_;
 };
 

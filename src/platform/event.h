@@ -38,6 +38,7 @@ inline constexpr std::uint64_t command = 0x100000;
 namespace keycode {
 inline constexpr std::uint16_t a = 0;
 inline constexpr std::uint16_t b = 11;
+inline constexpr std::uint16_t l = 37;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t tab = 48;
 inline constexpr std::uint16_t deleteKey = 51;

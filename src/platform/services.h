@@ -23,6 +23,12 @@ class Screens {
   virtual void observeChanges(std::function<void()> observer) = 0;
 };
 
+// The main screen, or an empty frame while there is no screen at all.
+inline Rect firstScreen(const Screens& screens) {
+  const auto all = screens.screens();
+  return all.empty() ? Rect{} : all.front();
+}
+
 struct PowerSourceDescription {
   std::optional<int> currentCapacity;
   std::optional<int> maxCapacity;
@@ -36,12 +42,13 @@ class PowerSources {
   virtual bool externalPowerAdapter() const = 0;
 };
 
-// The lock-down of the desktop while the lock screen is up. Answers false
-// when the platform refuses the options.
+// The lock-down of the desktop while the lock screen is up: keyboard and
+// pointer held for the lock window, so that no other program gets input.
 class Presentation {
  public:
   virtual ~Presentation() = default;
-  virtual bool setPresentationOptions(unsigned options) = 0;
+  // Holds the input, or lets it go; false when it cannot be held.
+  virtual bool holdInput(bool hold) = 0;
 };
 
 // Brightness of the main display, 0 to 1. Without a controllable display

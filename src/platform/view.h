@@ -60,7 +60,6 @@ class View : public std::enable_shared_from_this<View> {
   const std::optional<RotationAnimation>& rotationAnimation() const { return rotationAnimation_; }
   void animateRotation(RotationAnimation animation);
 
-  unsigned autoresizingMask() const { return autoresizing_; }
   void setAutoresizingMask(unsigned mask) { autoresizing_ = mask; }
 
   void addSubview(const ViewPtr& view);

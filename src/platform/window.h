@@ -53,10 +53,6 @@ class Window {
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
   void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
-  Size minSize() const { return minSize_; }
-  void setMinSize(Size size) { minSize_ = size; }
-  Size maxSize() const { return maxSize_; }
-  void setMaxSize(Size size) { maxSize_ = size; }
 
   WindowLevel level() const { return level_; }
   void setLevel(WindowLevel level);
@@ -114,8 +110,6 @@ class Window {
   Rect frame_;
   WindowStyle style_;
   std::string title_;
-  Size minSize_;
-  Size maxSize_;
   WindowLevel level_ = WindowLevel::normal;
   double alpha_ = 1;
   Color backgroundColor_ = Color::black();

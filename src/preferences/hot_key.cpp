@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/app_delegate.h"
 #include "app/settings_keys.h"
+#include "lock/lock_controller.h"
 
 namespace sg {
 
@@ -14,10 +14,11 @@ constexpr int kLetterCodes[26] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37,
 constexpr int kDigitCodes[10] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
 
 // Masks by pop-up tag: none, Command, Option, Control, Shift.
-constexpr std::uint32_t kMasks[] = {0, 256, 2048, 4096, 512};
+constexpr std::uint32_t kMasks[] = {0, shortcutMask::command, shortcutMask::option, shortcutMask::control,
+                                    shortcutMask::shift};
 // Without one of these the shortcut is an ordinary key (Shift only picks
 // the case) and would be taken from every program.
-constexpr std::uint32_t kRealModifiers = 256 | 2048 | 4096;
+constexpr std::uint32_t kRealModifiers = shortcutMask::command | shortcutMask::option | shortcutMask::control;
 
 std::optional<PlistValue>& modifierField(Settings& s, int which) {
   return which == 1 ? s.shortcutModifier1 : which == 2 ? s.shortcutModifier2 : s.shortcutModifier3;
@@ -39,7 +40,7 @@ std::optional<int> HotKey::keyCodeFor(char character) {
 }
 
 std::uint32_t HotKey::modifierMask() const {
-  const auto& s = delegate_.settings();
+  const auto& s = settings_;
   std::uint32_t mask = 0;
   for (const auto* field : {&s.shortcutModifier1, &s.shortcutModifier2, &s.shortcutModifier3})
     if (*field) mask += static_cast<std::uint32_t>(field->value().intValue());
@@ -47,15 +48,15 @@ std::uint32_t HotKey::modifierMask() const {
 }
 
 bool HotKey::matches(const Event& event) const {
-  const auto& s = delegate_.settings();
+  const auto& s = settings_;
   if (!s.useShortcut || !registered_) return false;
   // Never registered without a real modifier, so a bare key is no shortcut.
   const std::uint32_t mask = modifierMask();
   std::uint64_t wanted = 0;
-  if (mask & 256) wanted |= modifier::command;
-  if (mask & 512) wanted |= modifier::shift;
-  if (mask & 2048) wanted |= modifier::option;
-  if (mask & 4096) wanted |= modifier::control;
+  if (mask & shortcutMask::command) wanted |= modifier::command;
+  if (mask & shortcutMask::shift) wanted |= modifier::shift;
+  if (mask & shortcutMask::option) wanted |= modifier::option;
+  if (mask & shortcutMask::control) wanted |= modifier::control;
   const std::uint64_t held =
       event.modifierFlags & (modifier::command | modifier::shift | modifier::option | modifier::control);
   if (held != wanted) return false;
@@ -69,12 +70,13 @@ bool HotKey::matches(const Event& event) const {
 }
 
 std::string HotKey::helpText() const {
-  const auto& s = delegate_.settings();
+  const auto& s = settings_;
   if (!s.useShortcut || !registered_) return "No keyboard shortcut locks the screen.";
   const std::uint32_t mask = modifierMask();
   std::string combination;
-  for (const auto& [bit, name] : {std::pair{256u, "Super+"}, std::pair{4096u, "Ctrl+"},
-                                  std::pair{2048u, "Alt+"}, std::pair{512u, "Shift+"}})
+  for (const auto& [bit, name] :
+       {std::pair{shortcutMask::command, "Super+"}, std::pair{shortcutMask::control, "Ctrl+"},
+        std::pair{shortcutMask::option, "Alt+"}, std::pair{shortcutMask::shift, "Shift+"}})
     if (mask & bit) combination += name;
   std::string key = s.shortcutString.value_or("");
   if (key.size() == 1) key[0] = char(std::toupper(static_cast<unsigned char>(key[0])));
@@ -82,33 +84,30 @@ std::string HotKey::helpText() const {
 }
 
 void HotKey::install() {
-  if (delegate_.settings().useShortcut) registerCombination();
+  if (settings_.useShortcut) registerCombination();
 }
 
 void HotKey::reinstallHotKey() {
-  if (!delegate_.settings().useShortcut) return;
-  if (registered_) delegate_.platform().hotKeys().unregisterHotKey();
+  if (!settings_.useShortcut) return;
+  if (registered_) platform_.hotKeys().unregisterHotKey();
   registerCombination();
 }
 
 void HotKey::registerCombination() {
-  auto& d = delegate_;
-  const auto& s = d.settings();
   if (!(modifierMask() & kRealModifiers)) {
     registered_ = false;
-    d.log("The keyboard shortcut has no Super, Alt or Control key; it is not registered.");
+    platform_.log().log("The keyboard shortcut has no Super, Alt or Control key; it is not registered.");
     return;
   }
-  registered_ = d.platform().hotKeys().registerHotKey(static_cast<std::uint16_t>(s.shortcutKey),
-                                                      s.shortcutString.value_or(""), modifierMask(),
-                                                      [&d] { d.hotKeyHandler(); });
+  registered_ = platform_.hotKeys().registerHotKey(static_cast<std::uint16_t>(settings_.shortcutKey),
+                                                   settings_.shortcutString.value_or(""), modifierMask(),
+                                                   [this] { hotKeyHandler(); });
 }
 
-void HotKey::hotKeyHandler() { delegate_.lock(); }
+void HotKey::hotKeyHandler() { lock_.lock(); }
 
 void HotKey::shortcutText(const std::string& text) {
-  auto& d = delegate_;
-  auto& s = d.settings();
+  auto& s = settings_;
   // An empty field keeps the shortcut as it was.
   if (text.empty()) return;
   std::size_t length = 1;
@@ -116,30 +115,28 @@ void HotKey::shortcutText(const std::string& text) {
   s.shortcutString = text.substr(0, length);
   if (const auto code = keyCodeFor(text[0]); code && length == 1) s.shortcutKey = *code;
   reinstallHotKey();
-  d.store().writeKey(keys::shortcutString, *s.shortcutString);
-  d.store().writeKey(keys::shortcutKey, s.shortcutKey);
+  store_.writeKey(keys::shortcutString, *s.shortcutString);
+  store_.writeKey(keys::shortcutKey, s.shortcutKey);
 }
 
 void HotKey::shortcutModifier(int which, int tag) {
-  auto& d = delegate_;
-  auto& field = modifierField(d.settings(), which);
+  auto& field = modifierField(settings_, which);
   const bool mapped = tag >= 0 && tag < int(std::size(kMasks)) && !(which == 3 && tag == 0);
   if (mapped) field = PlistValue(int(kMasks[tag]));
   reinstallHotKey();
-  if (field) d.store().writeKey(modifierKey(which), *field);
+  if (field) store_.writeKey(modifierKey(which), *field);
 }
 
 void HotKey::toggleKeyboardShortcut() {
-  auto& d = delegate_;
-  auto& s = d.settings();
+  auto& s = settings_;
   s.useShortcut = !s.useShortcut;
   if (s.useShortcut) {
     reinstallHotKey();
   } else if (registered_) {
-    d.platform().hotKeys().unregisterHotKey();
+    platform_.hotKeys().unregisterHotKey();
     registered_ = false;
   }
-  d.store().writeKey(keys::useShortcut, s.useShortcut);
+  store_.writeKey(keys::useShortcut, s.useShortcut);
 }
 
 }  // namespace sg

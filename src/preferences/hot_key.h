@@ -4,16 +4,28 @@
 #include <optional>
 #include <string>
 
+#include "app/settings.h"
+#include "app/settings_store.h"
 #include "platform/event.h"
+#include "platform/platform.h"
 
 namespace sg {
 
-class AppDelegate;
+class LockController;
+
+// Modifier masks of the stored shortcut, added up.
+namespace shortcutMask {
+inline constexpr std::uint32_t command = 256;
+inline constexpr std::uint32_t shift = 512;
+inline constexpr std::uint32_t option = 2048;
+inline constexpr std::uint32_t control = 4096;
+}  // namespace shortcutMask
 
 // The system-wide shortcut that locks the screen from anywhere.
 class HotKey {
  public:
-  explicit HotKey(AppDelegate& delegate) : delegate_(delegate) {}
+  HotKey(Platform& platform, Settings& settings, SettingsStore& store, LockController& lock)
+      : platform_(platform), settings_(settings), store_(store), lock_(lock) {}
 
   // The first registration, at start-up.
   void install();
@@ -37,7 +49,10 @@ class HotKey {
  private:
   void registerCombination();
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  Settings& settings_;
+  SettingsStore& store_;
+  LockController& lock_;
   bool registered_ = false;
 };
 

@@ -3,39 +3,32 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app_delegate.h"
+#include "appearance/layout.h"
 
 namespace sg {
 
 void BatteryIndicator::updateBattery(bool force) {
-  auto& d = delegate_;
-  if (!force && !d.didResolutionChange()) return;
-  auto& e = d.elements();
-  const double shift = d.batteryShift();
-  const Rect b = e.batteryIcon->frame();
-  e.batteryIndicator->setFrame(makeRect(b.origin.x + shift, b.origin.y - 10, b.size.width, b.size.height));
+  if (!force && !layout_.didResolutionChange()) return;
+  auto& e = elements_;
+  e.batteryIndicator->setFrame(layout_.batteryFrame());
 
-  const bool adapter = d.platform().powerSources().externalPowerAdapter();
-  const bool white = d.settings().textColor == 0;
+  const bool adapter = platform_.powerSources().externalPowerAdapter();
+  const bool white = settings_.textColor == 0;
   const char* name = adapter ? (white ? "batterychargingwhite" : "batterycharging")
                              : (white ? "batteryiconwhite" : "batteryicon");
-  e.batteryIndicator->setImage(d.imageNamed(name));
-
-  const Rect p = e.percentText->frame();
-  e.realPercentText->setFrame(
-      makeRect(p.origin.x + shift + 1, p.origin.y + (adapter ? 17 : 16), p.size.width, p.size.height));
+  e.batteryIndicator->setImage(platform_.images().imageNamed(name));
+  e.realPercentText->setFrame(layout_.chargeFrame(adapter));
 }
 
 bool BatteryIndicator::showChargePercentage() {
   const auto percent = chargePercentage();
   if (!percent) return false;
-  delegate_.elements().realPercentText->setStringValue(
-      delegate_.platform().locale().localizedInteger(*percent));
+  elements_.realPercentText->setStringValue(platform_.locale().localizedInteger(*percent));
   return true;
 }
 
 std::optional<int> BatteryIndicator::chargePercentage() const {
-  const auto sources = delegate_.platform().powerSources().sources();
+  const auto sources = platform_.powerSources().sources();
   if (sources.empty() || !sources.front()) return std::nullopt;
   const auto& first = *sources.front();
   // Without both capacities, or with no maximum, there is no charge to show.

@@ -2,14 +2,20 @@
 
 #include <optional>
 
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+#include "platform/platform.h"
+
 namespace sg {
 
-class AppDelegate;
+class Layout;
 
 // The battery image of the icon row and its charge in percent.
 class BatteryIndicator {
  public:
-  explicit BatteryIndicator(AppDelegate& delegate) : delegate_(delegate) {}
+  BatteryIndicator(Platform& platform, const Settings& settings, LockScreenElements& elements,
+                   const Layout& layout)
+      : platform_(platform), settings_(settings), elements_(elements), layout_(layout) {}
 
   void updateBattery(bool force);
   // Writes the charge of the first power source; false when there is none
@@ -19,7 +25,10 @@ class BatteryIndicator {
  private:
   std::optional<int> chargePercentage() const;
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
+  const Layout& layout_;
 };
 
 }  // namespace sg

@@ -1,20 +1,19 @@
 #include "status/caps_lock_notice.h"
 
-#include "app/app_delegate.h"
+#include "appearance/layout.h"
 
 namespace sg {
 
 void CapsLockNotice::capslockOn() {
-  auto& d = delegate_;
-  if (!d.settings().showCapslock) return;
-  const Size size = d.lockScreenSize();
-  auto& notice = *d.elements().capslockText;
+  if (!settings_.showCapslock) return;
+  const Size size = layout_.lockScreenSize();
+  auto& notice = *elements_.capslockText;
   notice.setStringValue("Caps Lock Is On");
   notice.setFrame(makeRect(size.width - 140, 0, 140, 23));
 }
 
 void CapsLockNotice::capslockOff() {
-  if (delegate_.settings().showCapslock) delegate_.elements().capslockText->setStringValue("");
+  if (settings_.showCapslock) elements_.capslockText->setStringValue("");
 }
 
 }  // namespace sg

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+
 namespace sg {
 
-class AppDelegate;
+class Layout;
 
 // The notice at the bottom-right corner while caps lock is on.
 class CapsLockNotice {
  public:
-  explicit CapsLockNotice(AppDelegate& delegate) : delegate_(delegate) {}
+  CapsLockNotice(const Settings& settings, LockScreenElements& elements, const Layout& layout)
+      : settings_(settings), elements_(elements), layout_(layout) {}
+
   void capslockOn();
   void capslockOff();
 
  private:
-  AppDelegate& delegate_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
+  const Layout& layout_;
 };
 
 }  // namespace sg

@@ -1,17 +1,16 @@
 #include "status/clock.h"
 
-#include "app/app_delegate.h"
+#include "status/battery_indicator.h"
 
 namespace sg {
 
 void Clock::updateTime() {
-  auto& d = delegate_;
-  if (!d.state().lockActive) {
-    invalidate(d.getTimer());
+  if (!state_.lockActive) {
+    invalidate(timers_.timer);
     return;
   }
-  if (d.settings().showTime) d.elements().time->setStringValue(d.platform().locale().shortTime());
-  if (d.settings().showBattery && d.showChargePercentage()) d.updateBattery(true);
+  if (settings_.showTime) elements_.time->setStringValue(locale_.shortTime());
+  if (settings_.showBattery && battery_.showChargePercentage()) battery_.updateBattery(true);
 }
 
 }  // namespace sg

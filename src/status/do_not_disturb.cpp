@@ -1,19 +1,20 @@
 #include "status/do_not_disturb.h"
 
-#include "app/app_delegate.h"
-
 namespace sg {
 
+namespace {
+constexpr double kFadeOut = 0.2;
+}  // namespace
+
 void DoNotDisturb::updateDoNotDisturbImage() {
-  auto& d = delegate_;
-  auto image = d.imageNamed(d.settings().textColor == 0 ? "donotdisturbwhite" : "donotdisturbblack");
+  auto image =
+      platform_.images().imageNamed(settings_.textColor == 0 ? "donotdisturbwhite" : "donotdisturbblack");
   if (image) image->setSize({25, 25});
-  d.elements().doNotDisturb->setImage(image);
+  elements_.doNotDisturb->setImage(image);
 }
 
 void DoNotDisturb::toggleDoNotDisturb() {
-  auto& d = delegate_;
-  auto& e = d.elements();
+  auto& e = elements_;
   if (e.enterPassword->isHidden()) {
     e.enterPassword->setHidden(false);
     return;
@@ -21,7 +22,7 @@ void DoNotDisturb::toggleDoNotDisturb() {
   e.enterPassword->setStringValue("");
   e.window->makeFirstResponder(e.view.get());
   const auto field = e.enterPassword;
-  d.platform().runLoop().performAfterDelay(0.2, [field] { field->setHidden(true); });
+  platform_.runLoop().performAfterDelay(kFadeOut, [field] { field->setHidden(true); });
 }
 
 }  // namespace sg

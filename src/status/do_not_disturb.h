@@ -1,20 +1,26 @@
 #pragma once
 
-namespace sg {
+#include "app/lock_screen_elements.h"
+#include "app/settings.h"
+#include "platform/platform.h"
 
-class AppDelegate;
+namespace sg {
 
 // The do-not-disturb button of the lock screen.
 class DoNotDisturb {
  public:
-  explicit DoNotDisturb(AppDelegate& delegate) : delegate_(delegate) {}
+  DoNotDisturb(Platform& platform, const Settings& settings, LockScreenElements& elements)
+      : platform_(platform), settings_(settings), elements_(elements) {}
+
   void updateDoNotDisturbImage();
   // Shows the typed-password field, or hides it and gives the keys back to
   // the unlock sequence.
   void toggleDoNotDisturb();
 
  private:
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const Settings& settings_;
+  LockScreenElements& elements_;
 };
 
 }  // namespace sg

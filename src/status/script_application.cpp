@@ -1,13 +1,14 @@
 #include "status/script_application.h"
 
-#include "app/app_delegate.h"
+#include "lock/lock_controller.h"
+#include "status/mail_indicator.h"
 
 namespace sg {
 
-void ScriptApplication::setMail(int value) { delegate_.setMail(value); }
+void ScriptApplication::setMail(int value) { mail_.setMail(value); }
 
 void ScriptApplication::setLock(int value) {
-  if (value == 1) delegate_.lockAppleScript();
+  if (value == 1) lock_.lock();
 }
 
 }  // namespace sg

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "platform/services.h"
+#include "platform/platform.h"
 
 namespace sg {
 
-class AppDelegate;
+class MailIndicator;
+class LockController;
 
 // The scripting interface: `mail` takes the unread count, writing 1 to
 // `lock` locks the screen.
 class ScriptApplication : public ScriptingHandler {
  public:
-  explicit ScriptApplication(AppDelegate& delegate) : delegate_(delegate) {}
+  ScriptApplication(MailIndicator& mail, LockController& lock) : mail_(mail), lock_(lock) {}
 
   int mail() override { return 1; }
   void setMail(int value) override;
@@ -18,7 +19,8 @@ class ScriptApplication : public ScriptingHandler {
   void setLock(int value) override;
 
  private:
-  AppDelegate& delegate_;
+  MailIndicator& mail_;
+  LockController& lock_;
 };
 
 }  // namespace sg

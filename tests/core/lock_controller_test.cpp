@@ -36,7 +36,7 @@ TEST_F(LockControllerTest, LockPutsTheScreenUpThenLocksItDown) {
 
   platform.loop.advance(0.4);
   EXPECT_TRUE(delegate->getLocked());
-  EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{370});
+  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{true});
   EXPECT_EQ(platform.input.clicks, (std::vector<Point>{Point{0, 0}}));
 }
 
@@ -52,10 +52,10 @@ TEST_F(LockControllerTest, UnlockWithinTheFirstMomentNeverLocksDown) {
   startWith({});
   delegate->lock();
   platform.loop.advance(0.2);
-  delegate->unlock();
+  delegate->lockController().unlock();
   platform.loop.advance(1);
   EXPECT_FALSE(delegate->getLocked());
-  EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{0});
+  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{false});
   EXPECT_FALSE(lockWindow().isVisible());
   EXPECT_FALSE(delegate->isLockActive());
 }
@@ -84,15 +84,15 @@ TEST_F(LockControllerTest, TimersOfALockCycle) {
   EXPECT_EQ(platform.logService.count("turning off"), 1);
   EXPECT_EQ(platform.brightnessService.value, 0.0f);
 
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_TRUE(platform.loop.validTimers().empty());
 }
 
 TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
   startWith({{"showTime", false}, {"timeout", true}, {"timeoutTime", 1}});
   delegate->lock();
-  ASSERT_TRUE(delegate->getTimer());
-  EXPECT_EQ(delegate->getTimer(), delegate->timers().timeoutTimeTimer);
+  ASSERT_TRUE(delegate->timers().timer);
+  EXPECT_EQ(delegate->timers().timer, delegate->timers().timeoutTimeTimer);
   EXPECT_EQ(delegate->elements().time->stringValue(), "");
   EXPECT_TRUE(delegate->elements().enterPassword->isHidden());
   for (const auto& v : delegate->elements().statusViews()) {
@@ -100,8 +100,8 @@ TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
       EXPECT_FALSE(hasSubview(v));
     }
   }
-  delegate->unlock();
-  EXPECT_FALSE(delegate->getTimer()->isValid());
+  delegate->lockController().unlock();
+  EXPECT_FALSE(delegate->timers().timer->isValid());
 }
 
 TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
@@ -113,7 +113,7 @@ TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
   EXPECT_EQ(e.realPercentText->stringValue(), "86");
   EXPECT_EQ(e.mailImage->image()->name(), "mailwhite");
   EXPECT_EQ(platform.scriptsService.names(), std::vector<std::string>{"Mail"});
-  delegate->unlock();
+  delegate->lockController().unlock();
   for (const auto& v : e.statusViews()) EXPECT_FALSE(hasSubview(v));
   EXPECT_TRUE(hasSubview(e.background));
   EXPECT_TRUE(hasSubview(e.lockImage));
@@ -122,7 +122,7 @@ TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
 TEST_F(LockControllerTest, UnlockTransitionKeepsTheLockActiveUntilItEnds) {
   startWith({{"closeAnimation", 3}});
   lockFully();
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_TRUE(delegate->isLockActive());
   EXPECT_FALSE(delegate->getLocked());
   EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, {1440, 0}}, 0.2}));
@@ -144,12 +144,12 @@ TEST_F(LockControllerTest, UnlockTransitionKeepsTheLockActiveUntilItEnds) {
 TEST_F(LockControllerTest, UnlockWithoutTransitionIsImmediate) {
   startWith({});
   lockFully();
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_FALSE(delegate->isLockActive());
   EXPECT_FALSE(lockWindow().isVisible());
   EXPECT_FALSE(lockWindow().isKeyWindow());
-  delegate->unlock();
-  EXPECT_EQ(platform.presentationService.calls, (std::vector<unsigned>{370, 0}));
+  delegate->lockController().unlock();
+  EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, false}));
 }
 
 TEST_F(LockControllerTest, LockTransitions) {
@@ -187,7 +187,7 @@ TEST_F(LockControllerTest, UnlockTransitionEndPoints) {
                         Case{7, {-1440, 0}}}) {
     startWith({{"closeAnimation", c.kind}});
     lockFully();
-    delegate->unlock();
+    delegate->lockController().unlock();
     EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, c.end}, 0.2})) << c.kind;
   }
 }
@@ -208,7 +208,7 @@ TEST_F(LockControllerTest, EveryScreenIsCoveredAndFreedAgain) {
   const ViewPtr copy = windows[1]->contentView()->subviews().back();
   EXPECT_EQ(copy->frame(), makeRect(512 - 53.5, 384 - 79.5, 107, 159));
 
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_TRUE(platform.visibleWindows().empty());
 
   // The next lock shows the same window again, as it was.
@@ -283,13 +283,13 @@ TEST_F(LockControllerTest, CircuitWindowLiesUnderTheLockWindowWhileItCanSlide) {
   startWith({{"closeAnimation", 0}});
   lockFully();
   platform.loop.advance(0.1);
-  EXPECT_FALSE(delegate->circuit());
+  EXPECT_FALSE(delegate->circuitWindow().circuit());
 
   startWith({{"closeAnimation", 2}});
   lockFully();
-  EXPECT_FALSE(delegate->circuit());
+  EXPECT_FALSE(delegate->circuitWindow().circuit());
   platform.loop.advance(0.01);
-  const WindowPtr circuit = delegate->circuit();
+  const WindowPtr circuit = delegate->circuitWindow().circuit();
   ASSERT_TRUE(circuit);
   EXPECT_TRUE(circuit->isVisible());
   EXPECT_FALSE(circuit->isKeyWindow());
@@ -300,10 +300,10 @@ TEST_F(LockControllerTest, CircuitWindowLiesUnderTheLockWindowWhileItCanSlide) {
   EXPECT_EQ(image->name(), "circuit.png");
   EXPECT_EQ(image->size(), (Size{1440, 900}));
 
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_FALSE(circuit->isVisible());
   platform.loop.advance(0.39);
-  EXPECT_FALSE(delegate->circuit());
+  EXPECT_FALSE(delegate->circuitWindow().circuit());
   EXPECT_EQ(circuit->level(), WindowLevel::normal);
 }
 
@@ -315,7 +315,7 @@ TEST_F(LockControllerTest, NoCircuitWindowWhenUnlockedBeforeItsTime) {
   platform.loop.advance(0.4);
   platform.press(0, u"a");
   platform.loop.advance(0.01);
-  EXPECT_FALSE(delegate->circuit());
+  EXPECT_FALSE(delegate->circuitWindow().circuit());
 }
 
 TEST_F(LockControllerTest, WakingTheDisplayLeavesNoTimerBehind) {
@@ -377,10 +377,10 @@ TEST_F(LockControllerTest, ALockTakenDownEarlyLeavesNothingBehind) {
     platform.loop.advance(1);
     EXPECT_FALSE(delegate->isLockActive()) << transition;
     EXPECT_FALSE(delegate->getLocked());
-    EXPECT_FALSE(delegate->circuit());
+    EXPECT_FALSE(delegate->circuitWindow().circuit());
     EXPECT_FALSE(lockWindow().isVisible());
     EXPECT_TRUE(platform.input.clicks.empty());
-    EXPECT_EQ(platform.presentationService.calls, std::vector<unsigned>{0});
+    EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{false});
     platform.presentationService.calls.clear();
   }
 

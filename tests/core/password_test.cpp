@@ -91,7 +91,7 @@ TEST_F(PasswordTest, ChangingThePassword) {
     o().nextPassword->setStringValue(c.next);
     o().confirmNewPassword->setStringValue(c.confirm);
     platform.dialogsService.alerts.clear();
-    delegate->savePassword();
+    delegate->passwordSetup().savePassword();
     EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{c.alert})
         << c.old << c.next << c.confirm;
     EXPECT_EQ(storedSequence(), PlistValue(c.stored));
@@ -101,7 +101,7 @@ TEST_F(PasswordTest, ChangingThePassword) {
 TEST_F(PasswordTest, NewSequenceUnlocksTheNextLockAtOnce) {
   storeSequence({"o", "l", "d"});
   start();
-  delegate->closePreferences("né");
+  delegate->passwordSetup().closePreferences("né");
   EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"n", "é"}));
   delegate->lock();
   platform.loop.advance(0.4);
@@ -113,10 +113,10 @@ TEST_F(PasswordTest, NewSequenceUnlocksTheNextLockAtOnce) {
 TEST_F(PasswordTest, SecurityLevelFlipsAndWritesEachTime) {
   storeSequence();
   start();
-  delegate->securityLevel();
+  delegate->passwordSetup().securityLevel();
   EXPECT_TRUE(delegate->settings().orderMatters);
   EXPECT_EQ(properties().at("orderMatters"), PlistValue(true));
-  delegate->securityLevel();
+  delegate->passwordSetup().securityLevel();
   EXPECT_EQ(properties().at("orderMatters"), PlistValue(false));
 }
 

@@ -174,19 +174,19 @@ TEST_F(HotKeyTest, HelpTellsTheShortcutInForce) {
   };
   start();
   EXPECT_EQ(help(), "Super+Alt+L locks the screen from anywhere.");
-  delegate->firstShortcutModifier(3);
-  delegate->secondShortcutModifier(0);
-  delegate->thirdShortcutModifier(4);
-  delegate->shortcutText("k");
+  delegate->hotKey().shortcutModifier(1, 3);
+  delegate->hotKey().shortcutModifier(2, 0);
+  delegate->hotKey().shortcutModifier(3, 4);
+  delegate->hotKey().shortcutText("k");
   EXPECT_EQ(help(), "Ctrl+Shift+K locks the screen from anywhere.");
-  delegate->toggleKeyboardShortcut();
+  delegate->hotKey().toggleKeyboardShortcut();
   EXPECT_EQ(help(), "No keyboard shortcut locks the screen.");
 }
 
 TEST_F(HotKeyTest, ShortcutOffRegistersNothing) {
   startWith({{"useShortcut", false}});
   EXPECT_FALSE(keys().current);
-  delegate->reinstallHotKey();
+  delegate->hotKey().reinstallHotKey();
   EXPECT_FALSE(keys().current);
 }
 
@@ -198,7 +198,7 @@ TEST_F(HotKeyTest, ChangingTheCharacter) {
     int code;
   };
   for (const Case& c : {Case{"K", "K", 40}, Case{"ab", "a", 0}, Case{"-", "-", 0}, Case{"", "-", 0}}) {
-    delegate->shortcutText(c.typed);
+    delegate->hotKey().shortcutText(c.typed);
     EXPECT_EQ(delegate->settings().shortcutString, c.stored) << c.typed;
     EXPECT_EQ(delegate->settings().shortcutKey, c.code) << c.typed;
     EXPECT_EQ(keys().current->keyCode, c.code);
@@ -209,31 +209,31 @@ TEST_F(HotKeyTest, ChangingTheCharacter) {
 
 TEST_F(HotKeyTest, ModifierPopUps) {
   startWith({{"useShortcut", true}});
-  delegate->firstShortcutModifier(0);
-  delegate->secondShortcutModifier(1);
-  delegate->thirdShortcutModifier(4);
+  delegate->hotKey().shortcutModifier(1, 0);
+  delegate->hotKey().shortcutModifier(2, 1);
+  delegate->hotKey().shortcutModifier(3, 4);
   EXPECT_EQ(keys().current->modifiers, 768u);
   EXPECT_EQ(properties().at("shortcutModifier1"), PlistValue(0));
   // Unmapped tags leave the modifier as it was, but register and write again.
   const auto writes = keys().history.size();
-  delegate->thirdShortcutModifier(0);
-  delegate->secondShortcutModifier(9);
+  delegate->hotKey().shortcutModifier(3, 0);
+  delegate->hotKey().shortcutModifier(2, 9);
   EXPECT_EQ(keys().current->modifiers, 768u);
   EXPECT_EQ(keys().history.size(), writes + 2);
   EXPECT_EQ(properties().at("shortcutModifier3"), PlistValue(512));
-  delegate->firstShortcutModifier(3);
-  delegate->secondShortcutModifier(2);
+  delegate->hotKey().shortcutModifier(1, 3);
+  delegate->hotKey().shortcutModifier(2, 2);
   EXPECT_EQ(keys().current->modifiers, 4096u + 2048u + 512u);
 }
 
 TEST_F(HotKeyTest, TurningOffAndOnRegistersTheNewCharacter) {
   startWith({{"useShortcut", true}, {"shortcutModifier1", 256}});
-  delegate->toggleKeyboardShortcut();
+  delegate->hotKey().toggleKeyboardShortcut();
   EXPECT_FALSE(keys().current);
   EXPECT_EQ(properties().at("useShortcut"), PlistValue(false));
-  delegate->shortcutText("q");
+  delegate->hotKey().shortcutText("q");
   EXPECT_FALSE(keys().current);
-  delegate->toggleKeyboardShortcut();
+  delegate->hotKey().toggleKeyboardShortcut();
   EXPECT_EQ(keys().current->keyCode, 12);
   EXPECT_EQ(properties().at("useShortcut"), PlistValue(true));
 }
@@ -242,7 +242,7 @@ TEST_F(HotKeyTest, RefusedCombinationKeepsTheSetting) {
   keys().refuse = true;
   startWith({{"useShortcut", true}});
   EXPECT_FALSE(keys().current);
-  delegate->shortcutText("m");
+  delegate->hotKey().shortcutText("m");
   EXPECT_EQ(properties().at("shortcutString"), PlistValue("m"));
   EXPECT_TRUE(delegate->settings().useShortcut);
 }

@@ -35,8 +35,8 @@ TEST_F(StatusItemsTest, ScriptingLockAndMail) {
   EXPECT_EQ(script.mail(), 1);
   EXPECT_EQ(delegate->elements().mailImage->image()->name(), "mailwhite4");
 
-  delegate->unlock();
-  EXPECT_EQ(delegate->mailCount(), 0);
+  delegate->lockController().unlock();
+  EXPECT_EQ(delegate->mail().mailCount(), 0);
 }
 
 TEST_F(StatusItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
@@ -57,7 +57,7 @@ TEST_F(StatusItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
             (std::vector<std::string>{"Mail applescript load error: no such script",
                                       "Mail applescript run error: exit status 2"}));
 
-  delegate->unlock();
+  delegate->lockController().unlock();
   platform.loop.advance(20);
   EXPECT_EQ(scripts.runs.size(), 3u);
 }
@@ -77,8 +77,8 @@ TEST_F(StatusItemsTest, ClockAndBatteryRefreshEverySecond) {
   platform.loop.advance(1);
   EXPECT_EQ(e.realPercentText->stringValue(), "102");
 
-  const auto timer = delegate->getTimer();
-  delegate->unlock();
+  const auto timer = delegate->timers().timer;
+  delegate->lockController().unlock();
   platform.localeService.time = "21:43";
   platform.loop.advance(5);
   EXPECT_FALSE(timer->isValid());
@@ -119,16 +119,16 @@ TEST_F(StatusItemsTest, IconRowPacksTheShownIcons) {
 TEST_F(StatusItemsTest, IconRowFollowsOnlyAChangeOfBothDimensions) {
   startWith({{"showDoNotDisturb", true}});
   delegate->lock();
-  delegate->unlock();
+  delegate->lockController().unlock();
   const Rect placed = delegate->elements().doNotDisturb->frame();
   delegate->elements().doNotDisturb->setFrame({});
   platform.screensService.frames = {makeRect(0, 0, 1440, 1000)};
-  EXPECT_FALSE(delegate->didResolutionChange());
-  delegate->updateDoNotDisturb(false);
+  EXPECT_FALSE(delegate->layout().didResolutionChange());
+  delegate->layout().updateDoNotDisturb(false);
   EXPECT_EQ(delegate->elements().doNotDisturb->frame(), Rect{});
   platform.screensService.frames = {makeRect(0, 0, 1920, 1200)};
-  EXPECT_TRUE(delegate->didResolutionChange());
-  delegate->updateDoNotDisturb(false);
+  EXPECT_TRUE(delegate->layout().didResolutionChange());
+  delegate->layout().updateDoNotDisturb(false);
   EXPECT_EQ(delegate->elements().doNotDisturb->frame(), placed);
 }
 
@@ -137,14 +137,14 @@ TEST_F(StatusItemsTest, DimmingSavesRunsBothScriptsThenDimsAndUnlockRestores) {
   auto& screen = platform.brightnessService;
   screen.value = 0.8f;
   delegate->lock();
-  EXPECT_FLOAT_EQ(delegate->savedBrightness(), 0.8f);
+  EXPECT_FLOAT_EQ(delegate->dimming().savedBrightness(), 0.8f);
   auto& scripts = platform.scriptsService;
   scripts.finish();
   EXPECT_TRUE(screen.writes.empty());
   scripts.finish();
   EXPECT_EQ(scripts.names(), (std::vector<std::string>{"animateOn", "Stillgate"}));
   EXPECT_EQ(screen.writes, std::vector<float>{0.25f});
-  delegate->unlock();
+  delegate->lockController().unlock();
   EXPECT_EQ(screen.writes, (std::vector<float>{0.25f, 0.8f}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(StatusItemsTest, DimmingFinishingAfterTheUnlockLeavesTheDisplayAlone) {
   startWith({{"dim", true}, {"lockBrightnes", 0.25}});
   platform.brightnessService.value = 0.8f;
   delegate->lock();
-  delegate->unlock();
+  delegate->lockController().unlock();
   platform.scriptsService.finish();
   platform.scriptsService.finish();
   EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0.8f});

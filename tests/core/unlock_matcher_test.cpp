@@ -95,7 +95,7 @@ TEST_F(UnlockMatcherTest, AnyOrderMode) {
 
 TEST_F(UnlockMatcherTest, KeysReachTheMatcherOnlyWhileLockedAndNotUnlocking) {
   lockWith({"a"}, true);
-  delegate->unlock();
+  delegate->lockController().unlock();
   platform.loop.advance(1);
   // Unlocked: the same key goes nowhere.
   type(u"a");
@@ -272,7 +272,7 @@ TEST_F(UnlockMatcherTest, CapsLockNotice) {
 TEST_F(UnlockMatcherTest, WakingKeyRestoresTheDisplayAndCounts) {
   lockWith({"a", "b"}, true, {{"timeout", true}, {"timeoutTime", 1}});
   platform.brightnessService.value = 0.6f;
-  delegate->unlock();
+  delegate->lockController().unlock();
   platform.loop.advance(1);
   delegate->lock();
   platform.loop.advance(60);

@@ -40,10 +40,10 @@ class TestPowerSources : public PowerSources {
 class TestPresentation : public Presentation {
  public:
   bool refuse = false;
-  std::vector<unsigned> calls;
-  bool setPresentationOptions(unsigned options) override {
-    calls.push_back(options);
-    return !(refuse && options != 0);
+  std::vector<bool> calls;
+  bool holdInput(bool hold) override {
+    calls.push_back(hold);
+    return !(refuse && hold);
   }
 };
 

@@ -1,22 +1,17 @@
 #include "app/statusitem/status_menu_actions.h"
 
-#include "app/app_delegate.h"
+#include "preferences/hot_key.h"
 
 namespace sg {
 
-void StatusMenuActions::controlClicked() {
-  delegate_.platform().statusBar().popUpMenu(delegate_.outlets().statusMenu);
-}
-
-void StatusMenuActions::openAbout() { delegate_.outlets().about->makeKeyAndOrderFront(); }
+void StatusMenuActions::openAbout() { outlets_.about->makeKeyAndOrderFront(); }
 
 void StatusMenuActions::openHelp() {
-  auto& o = delegate_.outlets();
-  o.helpShortcut->setStringValue(delegate_.shortcutHelpText());
-  o.help->makeKeyAndOrderFront();
+  outlets_.helpShortcut->setStringValue(hotKey_.helpText());
+  outlets_.help->makeKeyAndOrderFront();
 }
 
-void StatusMenuActions::openUsersSite() { delegate_.platform().workspace().openURL(usersSiteURL()); }
+void StatusMenuActions::openUsersSite() { workspace_.openURL(usersSiteURL()); }
 
 std::string StatusMenuActions::usersSiteURL() { return std::string("http://") + kUsersSiteHost + "/Users"; }
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "app/interface_file.h"
+#include "platform/platform.h"
+
 namespace sg {
 
-class AppDelegate;
+class HotKey;
 
 // What the status menu's items do besides locking.
 class StatusMenuActions {
@@ -12,16 +15,18 @@ class StatusMenuActions {
   // Our users' pages; the scheme and the path are fixed.
   static constexpr const char* kUsersSiteHost = "stillgate.org";
 
-  explicit StatusMenuActions(AppDelegate& delegate) : delegate_(delegate) {}
+  StatusMenuActions(Workspace& workspace, Outlets& outlets, const HotKey& hotKey)
+      : workspace_(workspace), outlets_(outlets), hotKey_(hotKey) {}
 
-  void controlClicked();
   void openAbout();
   void openHelp();
   void openUsersSite();
   static std::string usersSiteURL();
 
  private:
-  AppDelegate& delegate_;
+  Workspace& workspace_;
+  Outlets& outlets_;
+  const HotKey& hotKey_;
 };
 
 }  // namespace sg

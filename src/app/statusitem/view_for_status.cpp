@@ -1,6 +1,6 @@
 #include "app/statusitem/view_for_status.h"
 
-#include "app/app_delegate.h"
+#include "lock/lock_controller.h"
 
 namespace sg {
 
@@ -9,8 +9,8 @@ constexpr std::uint64_t kMenuModifiers = modifier::control | modifier::command;
 }  // namespace
 
 void ViewForStatus::drawRect() {
-  delegate_.platform().statusBar().setImage(
-      delegate_.imageNamed(isHighlighted_ ? "lockmenubarwhite" : "lockmenubar"));
+  platform_.statusBar().setImage(
+      platform_.images().imageNamed(isHighlighted_ ? "lockmenubarwhite" : "lockmenubar"));
 }
 
 void ViewForStatus::mouseDown(std::uint64_t modifierFlags) {
@@ -23,7 +23,7 @@ void ViewForStatus::mouseDown(std::uint64_t modifierFlags) {
 
 void ViewForStatus::mouseUp(bool inside) {
   isHighlighted_ = false;
-  if (inside) delegate_.lock();
+  if (inside) lock_.lock();
   drawRect();
 }
 
@@ -42,8 +42,6 @@ void ViewForStatus::menuDidClose() {
   drawRect();
 }
 
-void ViewForStatus::popUpMenu() {
-  delegate_.platform().statusBar().popUpMenu(delegate_.outlets().statusMenu);
-}
+void ViewForStatus::popUpMenu() { platform_.statusBar().popUpMenu(statusMenu_); }
 
 }  // namespace sg

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
+#include "platform/platform.h"
 
 namespace sg {
 
-class AppDelegate;
+class LockController;
 
 // The icon in the status area: a plain click locks on release inside the
 // icon; a right click, or a click with Control or Command held, opens the
@@ -14,7 +14,8 @@ class AppDelegate;
 // open.
 class ViewForStatus : public StatusItemHandler {
  public:
-  explicit ViewForStatus(AppDelegate& delegate) : delegate_(delegate) {}
+  ViewForStatus(Platform& platform, const MenuPtr& statusMenu, LockController& lock)
+      : platform_(platform), statusMenu_(statusMenu), lock_(lock) {}
 
   void mouseDown(std::uint64_t modifierFlags) override;
   void mouseUp(bool inside) override;
@@ -22,13 +23,14 @@ class ViewForStatus : public StatusItemHandler {
   void menuWillOpen() override;
   void menuDidClose() override;
 
-  bool isHighlighted() const { return isHighlighted_; }
   void drawRect();
 
  private:
   void popUpMenu();
 
-  AppDelegate& delegate_;
+  Platform& platform_;
+  const MenuPtr& statusMenu_;
+  LockController& lock_;
   bool isHighlighted_ = false;
 };
 

@@ -7,8 +7,9 @@ namespace sg {
 
 LinuxPresentation::LinuxPresentation(LinuxWindowRegistry& windows) : windows_(windows) {}
 
-bool LinuxPresentation::setPresentationOptions(unsigned options) {
-  if (options == 0) return true;
+bool LinuxPresentation::holdInput(bool hold) {
+  // Letting go follows the lock window, which gives up its grabs as it goes.
+  if (!hold) return true;
   LinuxWindow* window = windows_.grabber();
   if (!window) return true;
   return window->ensureGrabs();

@@ -11,7 +11,7 @@ class LinuxWindowRegistry;
 class LinuxPresentation : public Presentation {
  public:
   explicit LinuxPresentation(LinuxWindowRegistry& windows);
-  bool setPresentationOptions(unsigned options) override;
+  bool holdInput(bool hold) override;
 
  private:
   LinuxWindowRegistry& windows_;

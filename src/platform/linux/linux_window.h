@@ -52,8 +52,6 @@ class LinuxWindow : public Window {
               const LinuxEvents& events);
   ~LinuxWindow() override;
 
-  bool holdsKeyboard() const { return holdsKeyboard_; }
-  bool holdsPointer() const { return holdsPointer_; }
   uint32_t nativeId() const { return nativeId_; }
   QWidget& widget() { return *widget_; }
 
