@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/services/brightness.h"
 
 namespace sg {
 

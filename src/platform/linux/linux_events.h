@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/events.h"
 
 namespace sg {
 

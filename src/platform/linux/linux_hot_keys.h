@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/services/hot_keys.h"
+#include "platform/services/log.h"
 
 namespace sg {
 

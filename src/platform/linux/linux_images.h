@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/linux/resource_locator.h"
-#include "platform/services.h"
+#include "platform/services/images.h"
 
 class QSvgRenderer;
 

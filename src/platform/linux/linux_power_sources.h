@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/services/power_sources.h"
 
 namespace sg {
 

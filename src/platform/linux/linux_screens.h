@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/screens.h"
 
 class QScreen;
 

@@ -3,7 +3,8 @@
 #include <QDBusVirtualObject>
 #include <memory>
 
-#include "platform/services.h"
+#include "platform/services/log.h"
+#include "platform/services/scripting.h"
 
 namespace sg {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "platform/linux/resource_locator.h"
-#include "platform/services.h"
+#include "platform/services/scripts.h"
 
 namespace sg {
 

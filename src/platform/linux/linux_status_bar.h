@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/event.h"
+#include "platform/services/status_bar.h"
 
 class QMenu;
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/linux/logind_session.h"
-#include "platform/services.h"
+#include "platform/services/log.h"
+#include "platform/services/system_notifications.h"
 
 namespace sg {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sg {
+
+class Window;
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message with one button, in front of every other window.
+  virtual void alert(const std::string& message) = 0;
+  // A message on a window, answered with 1000 for the first button, 1001
+  // for the second and so on.
+  virtual void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
+                     std::function<void(int returnCode)> done) = 0;
+};
+
+}  // namespace sg

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/event.h"
+
+namespace sg {
+
+// Every input event, before it is dispatched to a window.
+class Events {
+ public:
+  virtual ~Events() = default;
+  virtual void observeEvents(std::function<void(const Event&)> observer) = 0;
+};
+
+}  // namespace sg

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/image.h"
+
+namespace sg {
+
+class Images {
+ public:
+  virtual ~Images() = default;
+  // A resource image by name; none when there is no such resource.
+  virtual ImagePtr imageNamed(const std::string& name) = 0;
+  // A picture decoded from file contents; none when it does not decode.
+  virtual ImagePtr imageWithData(const std::string& bytes) = 0;
+};
+
+}  // namespace sg

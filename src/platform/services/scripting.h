@@ -1,0 +1,21 @@
+#pragma once
+
+namespace sg {
+
+// What the outside world may ask of us through the scripting interface.
+class ScriptingHandler {
+ public:
+  virtual ~ScriptingHandler() = default;
+  virtual int mail() = 0;
+  virtual void setMail(int value) = 0;
+  virtual int lock() = 0;
+  virtual void setLock(int value) = 0;
+};
+
+class Scripting {
+ public:
+  virtual ~Scripting() = default;
+  virtual void publish(ScriptingHandler& handler) = 0;
+};
+
+}  // namespace sg
