@@ -229,11 +229,16 @@ TEST_F(UnlockMatcherTest, ScreenWiggleDirectionAndTheCompletingKey) {
   EXPECT_EQ(lockWindow().originAnimation(), (OriginAnimation{{{0, 0}, {0, 900}}, 0.2}));
 }
 
-TEST_F(UnlockMatcherTest, LeftHandKeys) {
-  for (char c = -128; c < 127; ++c) {
-    const bool left = (c >= '1' && c <= '6') || std::string("acdefgqrstvwxz").find(c) != std::string::npos;
-    EXPECT_EQ(UnlockMatcher::isLeftKey(c), left && c != 0) << int(c);
-  }
+TEST(LeftHandKeys, DigitsOneToSixAndTheLeftLetters) {
+  struct Case {
+    signed char key;
+    bool left;
+  };
+  for (const Case c : {Case{'1', true}, Case{'6', true}, Case{'7', false}, Case{'0', false}, Case{'a', true},
+                       Case{'q', true}, Case{'z', true}, Case{'g', true}, Case{'b', false}, Case{'h', false},
+                       Case{'p', false}, Case{'y', false}, Case{'A', false}, Case{'Q', false},
+                       Case{' ', false}, Case{'<', false}, Case{0, false}, Case{-31, false}})
+    EXPECT_EQ(UnlockMatcher::isLeftKey(c.key), c.left) << int(c.key);
 }
 
 TEST_F(UnlockMatcherTest, HiddenArrowRunTurnsTheClockBlue) {

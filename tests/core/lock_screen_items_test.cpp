@@ -5,9 +5,9 @@
 namespace sg::test {
 namespace {
 
-using StatusItemsTest = DelegateTest;
+using LockScreenItemsTest = DelegateTest;
 
-TEST_F(StatusItemsTest, ScriptingLockAndMail) {
+TEST_F(LockScreenItemsTest, ScriptingLockAndMail) {
   startWith({{"showShutDown", true}});
   ScriptingHandler& script = *platform.scriptingService.handler;
   EXPECT_EQ(script.lock(), 1);
@@ -39,7 +39,7 @@ TEST_F(StatusItemsTest, ScriptingLockAndMail) {
   EXPECT_EQ(delegate->mail().mailCount(), 0);
 }
 
-TEST_F(StatusItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
+TEST_F(LockScreenItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
   startWith({{"showShutDown", true}});
   delegate->lock();
   auto& scripts = platform.scriptsService;
@@ -62,7 +62,7 @@ TEST_F(StatusItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
   EXPECT_EQ(scripts.runs.size(), 3u);
 }
 
-TEST_F(StatusItemsTest, ClockAndBatteryRefreshEverySecond) {
+TEST_F(LockScreenItemsTest, ClockAndBatteryRefreshEverySecond) {
   startWith({{"showBattery", true}});
   delegate->lock();
   platform.localeService.time = "21:42";
@@ -85,7 +85,7 @@ TEST_F(StatusItemsTest, ClockAndBatteryRefreshEverySecond) {
   EXPECT_EQ(e.time->stringValue(), "21:42");
 }
 
-TEST_F(StatusItemsTest, IconRowPacksTheShownIcons) {
+TEST_F(LockScreenItemsTest, IconRowPacksTheShownIcons) {
   struct Case {
     bool battery, dnd, mail;
     double mailX, batteryX, dndX;
@@ -116,7 +116,7 @@ TEST_F(StatusItemsTest, IconRowPacksTheShownIcons) {
   }
 }
 
-TEST_F(StatusItemsTest, IconRowFollowsOnlyAChangeOfBothDimensions) {
+TEST_F(LockScreenItemsTest, IconRowFollowsOnlyAChangeOfBothDimensions) {
   startWith({{"showDoNotDisturb", true}});
   delegate->lock();
   delegate->lockController().unlock();
@@ -132,7 +132,7 @@ TEST_F(StatusItemsTest, IconRowFollowsOnlyAChangeOfBothDimensions) {
   EXPECT_EQ(delegate->elements().doNotDisturb->frame(), placed);
 }
 
-TEST_F(StatusItemsTest, DimmingSavesRunsBothScriptsThenDimsAndUnlockRestores) {
+TEST_F(LockScreenItemsTest, DimmingSavesRunsBothScriptsThenDimsAndUnlockRestores) {
   startWith({{"dim", true}, {"lockBrightnes", 0.25}});
   auto& screen = platform.brightnessService;
   screen.value = 0.8f;
@@ -148,7 +148,7 @@ TEST_F(StatusItemsTest, DimmingSavesRunsBothScriptsThenDimsAndUnlockRestores) {
   EXPECT_EQ(screen.writes, (std::vector<float>{0.25f, 0.8f}));
 }
 
-TEST_F(StatusItemsTest, DimmingFinishingAfterTheUnlockLeavesTheDisplayAlone) {
+TEST_F(LockScreenItemsTest, DimmingFinishingAfterTheUnlockLeavesTheDisplayAlone) {
   startWith({{"dim", true}, {"lockBrightnes", 0.25}});
   platform.brightnessService.value = 0.8f;
   delegate->lock();

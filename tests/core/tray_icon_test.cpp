@@ -6,20 +6,20 @@
 namespace sg::test {
 namespace {
 
-class StatusItemTest : public DelegateTest {
+class TrayIconTest : public DelegateTest {
  protected:
   TestStatusBar& bar() { return platform.statusBarService; }
   std::string shownImage() { return bar().image ? bar().image->name() : ""; }
   MenuItemPtr submenuItem(std::size_t i) { return delegate->outlets().lockoutItem->submenu()->items().at(i); }
 };
 
-TEST_F(StatusItemTest, IconAndToolTip) {
+TEST_F(TrayIconTest, IconAndToolTip) {
   startWith({});
   EXPECT_EQ(shownImage(), "lockmenubar");
   EXPECT_EQ(bar().toolTip, "Right click to open the menu.");
 }
 
-TEST_F(StatusItemTest, ClickLocksOnReleaseInsideOnly) {
+TEST_F(TrayIconTest, ClickLocksOnReleaseInsideOnly) {
   startWith({});
   bar().handler->mouseDown(0);
   EXPECT_EQ(shownImage(), "lockmenubarwhite");
@@ -34,7 +34,7 @@ TEST_F(StatusItemTest, ClickLocksOnReleaseInsideOnly) {
   EXPECT_EQ(shownImage(), "lockmenubar");
 }
 
-TEST_F(StatusItemTest, MenuInsteadOfLock) {
+TEST_F(TrayIconTest, MenuInsteadOfLock) {
   for (const std::uint64_t flags : {modifier::control, modifier::command, std::uint64_t{0}}) {
     startWith({});
     if (flags)
@@ -49,7 +49,7 @@ TEST_F(StatusItemTest, MenuInsteadOfLock) {
   }
 }
 
-TEST_F(StatusItemTest, MenuItems) {
+TEST_F(TrayIconTest, MenuItems) {
   startWith({});
   const auto& items = delegate->outlets().statusMenu->items();
   const auto find = [&](const std::string& title) {
@@ -76,7 +76,7 @@ TEST_F(StatusItemTest, MenuItems) {
   EXPECT_TRUE(platform.terminated);
 }
 
-TEST_F(StatusItemTest, DelayedLockSubmenu) {
+TEST_F(TrayIconTest, DelayedLockSubmenu) {
   startWith({});
   const auto& items = delegate->outlets().lockoutItem->submenu()->items();
   ASSERT_EQ(items.size(), 12u);
