@@ -59,7 +59,7 @@ class AppDelegate : public InterfaceActions {
   void openAbout() override { statusMenuActions_.openAbout(); }
   void openHelp() override { statusMenuActions_.openHelp(); }
   void openUsersSite() override { statusMenuActions_.openUsersSite(); }
-  void quit() override { platform_.terminate(); }
+  void quit() override { statusMenuActions_.quit(); }
 
   // The lock flags, as every part reads them.
   bool isLockActive() const { return state_.lockActive; }

@@ -16,6 +16,9 @@ class CircuitWindow {
   // The lock is over: back to the normal level, and dropped.
   void release();
   const WindowPtr& circuit() const { return circuit_; }
+  // Whether the lock window may move: only over this window, never over
+  // the desktop.
+  bool isShowing() const { return circuit_ && circuit_->isVisible(); }
 
  private:
   Platform& platform_;

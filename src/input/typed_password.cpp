@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "input/circuit_window.h"
 #include "lock/lock_controller.h"
 
 namespace sg {
@@ -18,6 +19,7 @@ void TypedPassword::passwordEntered(TextField& field) {
 }
 
 void TypedPassword::shakeWindow() {
+  if (!circuit_.isShowing()) return;
   auto& window = *elements_.window;
   const Rect f = window.frame();
   std::vector<Point> path{f.origin};

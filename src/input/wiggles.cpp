@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "input/circuit_window.h"
+
 namespace sg {
 
 namespace {
@@ -26,7 +28,7 @@ void Wiggles::swing(double t, double phase) {
 
 void Wiggles::screenWiggle() {
   const int kind = settings_.closeAnimation;
-  if (kind == 0) return;
+  if (kind == 0 || !circuit_.isShowing()) return;
   auto& window = *elements_.window;
   const double s = settings_.wiggleStrength;
   if (kind >= 1 && kind <= 4) {

@@ -6,16 +6,20 @@
 
 namespace sg {
 
+class CircuitWindow;
+
 // Feedback for a key press: the lock image swings about its centre, and
 // the lock window nudges towards where the unlock transition goes.
 class Wiggles {
  public:
-  Wiggles(RunLoop& runLoop, const Settings& settings, LockScreenElements& elements)
-      : runLoop_(runLoop), settings_(settings), elements_(elements) {}
+  Wiggles(RunLoop& runLoop, const Settings& settings, LockScreenElements& elements,
+          const CircuitWindow& circuit)
+      : runLoop_(runLoop), settings_(settings), elements_(elements), circuit_(circuit) {}
 
   // For keys of the left hand; the first swing tips the top to the left.
   void rotateLock(double t) { swing(t, -0.1); }
   void rotateLockRightKey(double t) { swing(t, 0.1); }
+  // Only over the circuit window: early in a lock it is not there yet.
   void screenWiggle();
 
  private:
@@ -24,6 +28,7 @@ class Wiggles {
   RunLoop& runLoop_;
   const Settings& settings_;
   LockScreenElements& elements_;
+  const CircuitWindow& circuit_;
 };
 
 }  // namespace sg

@@ -152,7 +152,8 @@ class TypedPasswordTest : public PasswordTest {
     storeSequence(sequence);
     start();
     delegate->lock();
-    platform.loop.advance(0.4);
+    // Locked down, with the circuit window in place where there is one.
+    platform.loop.advance(0.41);
   }
   TextField& field() { return *delegate->elements().enterPassword; }
   // Clicks into the field, types and presses Return, as a user does.
@@ -174,7 +175,13 @@ TEST_F(TypedPasswordTest, RightPasswordUnlocksAndEmptiesTheField) {
 }
 
 TEST_F(TypedPasswordTest, WrongPasswordShakesTheWindowAndStays) {
+  // Without the circuit window under it, a shake would uncover the desktop.
   lockWith({"p", "w"});
+  enter("pW");
+  EXPECT_FALSE(lockWindow().originAnimation() && lockWindow().originAnimation()->path.size() == 10);
+  EXPECT_TRUE(lockWindow().isVisible());
+
+  lockWith({"p", "w"}, {{"closeAnimation", 2}});
   enter("pW");
   EXPECT_TRUE(lockWindow().isVisible());
   EXPECT_EQ(field().stringValue(), "pW");

@@ -71,6 +71,12 @@ TEST_F(TrayIconTest, MenuItems) {
   bar().handler->rightMouseDown();
   bar().choose(find("Lock Screen"));
   EXPECT_TRUE(delegate->isLockActive());
+  // While locked, quitting would open the desktop.
+  bar().handler->rightMouseDown();
+  bar().choose(find("Quit Stillgate"));
+  EXPECT_FALSE(platform.terminated);
+  EXPECT_TRUE(delegate->isLockActive());
+  delegate->lockController().unlock();
   bar().handler->rightMouseDown();
   bar().choose(find("Quit Stillgate"));
   EXPECT_TRUE(platform.terminated);

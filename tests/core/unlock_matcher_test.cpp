@@ -20,7 +20,8 @@ class UnlockMatcherTest : public DelegateTest {
     storeSequence(sequence);
     start();
     delegate->lock();
-    platform.loop.advance(0.4);
+    // Locked down, with the circuit window in place where there is one.
+    platform.loop.advance(0.41);
   }
   void type(const std::u16string& characters, std::uint16_t keyCode = 1) {
     platform.press(keyCode, characters);
@@ -221,6 +222,13 @@ TEST_F(UnlockMatcherTest, ScreenWiggleDirectionAndTheCompletingKey) {
           << c.kind;
     }
   }
+  // Not before the circuit window covers what the nudge uncovers.
+  startWith({{"closeAnimation", 1}, {"wiggleStrength", 3000}});
+  delegate->lock();
+  platform.loop.advance(0.2);
+  lockWindow().animateOrigin({});
+  type(u"a");
+  EXPECT_TRUE(lockWindow().originAnimation()->path.empty());
   // The key that completes the sequence gets no nudge.
   lockWith({"a", "b"}, true, {{"closeAnimation", 1}, {"wiggleStrength", 6}});
   type(u"a");

@@ -11,7 +11,15 @@ void StatusMenuActions::openHelp() {
   outlets_.help->makeKeyAndOrderFront();
 }
 
-void StatusMenuActions::openUsersSite() { workspace_.openURL(usersSiteURL()); }
+void StatusMenuActions::openUsersSite() { platform_.workspace().openURL(usersSiteURL()); }
+
+void StatusMenuActions::quit() {
+  if (state_.lockActive) {
+    platform_.log().log("Stillgate does not quit while the screen is locked.");
+    return;
+  }
+  platform_.terminate();
+}
 
 std::string StatusMenuActions::usersSiteURL() { return std::string("http://") + kUsersSiteHost + "/Users"; }
 
