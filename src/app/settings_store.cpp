@@ -26,16 +26,21 @@ bool SettingsStore::writeKey(const std::string& key, const PlistValue& value) {
 bool SettingsStore::writeWhole(const PlistDictionary& content) { return write(content); }
 
 bool SettingsStore::write(const PlistDictionary& content) {
-  return files::writeAtomically(path(), plist::toXml(PlistValue(content)));
+  if (files::writeAtomically(path(), plist::toXml(PlistValue(content)))) return true;
+  log_.log("The settings file could not be written.");
+  return false;
 }
 
 bool SettingsStore::setAsideUnreadable() {
+  // A FIFO or a folder here is the user's doing, so it is kept too; the
+  // line tells them why their settings were not taken.
+  const std::string problem = files::isRegularFile(path()) ? "could not be read" : "is not a regular file";
   if (const auto kept = files::moveAside(path(), ".unreadable")) {
-    log_.log("The settings file could not be read; it was kept as " + *kept +
+    log_.log("The settings file " + problem + "; it was kept as " + *kept +
              " and the first-run settings are used.");
     return true;
   }
-  log_.log("The settings file could not be read nor set aside; changes will not be stored.");
+  log_.log("The settings file " + problem + " and could not be set aside; changes will not be stored.");
   return false;
 }
 

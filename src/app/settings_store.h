@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/property_list.h"
-#include "platform/services.h"
+#include "platform/services/log.h"
+#include "platform/services/paths.h"
 
 namespace sg {
 
@@ -17,7 +18,8 @@ class SettingsStore {
   // Built afresh each time, as the folder may be created meanwhile.
   std::string path() const;
   bool exists() const;
-  // None when the file is missing or is not a dictionary.
+  // None when the file is missing, is not a regular file or is not a
+  // dictionary.
   std::optional<PlistDictionary> load() const;
   // Leaves the file alone when it cannot be loaded.
   bool writeKey(const std::string& key, const PlistValue& value);
@@ -25,6 +27,7 @@ class SettingsStore {
   bool writeWhole(const PlistDictionary& content);
   // Moves an unreadable file out of the way so a fresh one can take its
   // place without losing what the user had; false when it stays in place.
+  // Through a link, the file it leads to moves and the link stays.
   bool setAsideUnreadable();
 
  private:

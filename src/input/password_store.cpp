@@ -23,6 +23,12 @@ std::optional<std::vector<std::string>> parseKeys(const std::string& bytes) {
 
 std::optional<std::vector<std::string>> PasswordStore::load() const {
   if (!files::exists(path())) return std::nullopt;
+  // Told apart from a corrupt file, so that the line says what is wrong; a
+  // FIFO is never opened either way.
+  if (!files::isRegularFile(path())) {
+    log_.log("The unlock sequence file is not a regular file; a new password is needed.");
+    return std::nullopt;
+  }
   const auto bytes = files::read(path(), plist::maxFileSize);
   auto keys = bytes ? parseKeys(*bytes) : std::nullopt;
   if (!keys) log_.log("The unlock sequence file could not be read; a new password is needed.");

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/log.h"
+#include "platform/services/paths.h"
 
 namespace sg {
 
@@ -16,7 +17,8 @@ class PasswordStore {
   std::string path() const;
   // None when no usable sequence is stored.
   std::optional<std::vector<std::string>> load() const;
-  // Replaces the file whole; an unreadable one is first kept aside.
+  // Replaces the file whole, through a link if it is one; an unreadable one
+  // is first kept aside.
   bool save(const std::vector<std::string>& keys);
 
  private:

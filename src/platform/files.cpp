@@ -5,18 +5,91 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace sg::files {
 
+namespace {
+
+// As the kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinks = 40;
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Flushes the rename itself; a file system that cannot sync a folder still
+// has the file, so a failure here is not the write's.
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The path told to the user, without the ".." a relative link brings.
+std::string tidied(const std::string& path) {
+  char* folder = ::realpath(folderOf(path).c_str(), nullptr);
+  if (!folder) return path;
+  std::string tidy = folder;
+  std::free(folder);
+  const auto slash = path.find_last_of('/');
+  return (tidy == "/" ? "" : tidy) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
 bool exists(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return true;
+  // A loop or a link we may not follow is there, only unreadable.
+  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> finalTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT) return current;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    // A link that grew since lstat is read again on the next hop.
+    if (n <= 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) == buffer.size()) continue;
+    const std::string link(buffer.data(), static_cast<std::size_t>(n));
+    // A relative link names a file beside the link, not beside us; joined
+    // without tidying, so that ".." after a linked folder means what the
+    // kernel makes of it.
+    if (link.front() == '/') {
+      current = link;
+    } else {
+      const auto slash = current.find_last_of('/');
+      current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> read(const std::string& path, std::size_t maxSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Opening a FIFO waits for a writer and opening a device may do
+  // something, so only a regular file is opened at all.
+  if (!isRegularFile(path)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
+  // It may have been swapped for something else since.
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxSize) {
     ::close(fd);
@@ -43,7 +116,13 @@ std::optional<std::string> read(const std::string& path, std::size_t maxSize) {
 }
 
 bool writeAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
+  // Renaming over the link itself would turn it into a plain file.
+  const auto target = finalTarget(path);
+  if (!target) return false;
+  struct stat st {};
+  if (::lstat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  // In the target's own folder, as a rename cannot cross file systems.
+  std::string temp = *target + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, 0600) == 0;
@@ -59,9 +138,13 @@ bool writeAtomically(const std::string& path, const std::string& bytes) {
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncFolder(folderOf(*target));
+  return true;
 }
 
 namespace {
@@ -84,13 +167,23 @@ bool makeOwnerOnlyFolder(const std::string& path) {
 }
 
 std::optional<std::string> moveAside(const std::string& path, const std::string& suffix) {
+  // The target moves, so that a fresh file written through the link takes
+  // its place; a link that leads nowhere readable moves itself.
+  const std::string source = finalTarget(path).value_or(path);
   for (int n = 0; n < 1000; ++n) {
-    const std::string target = path + suffix + (n == 0 ? "" : "." + std::to_string(n));
-    if (exists(target)) continue;
-    // link then unlink never replaces a file that appeared in between.
-    if (::link(path.c_str(), target.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return target;
+    const std::string target = source + suffix + (n == 0 ? "" : "." + std::to_string(n));
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) continue;
+    // Never replaces what appeared in between, and moves a folder too.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return tidied(target);
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+    // A file system without the flag: link then unlink never replaces
+    // either, but cannot move a folder.
+    if (::link(source.c_str(), target.c_str()) == 0) {
+      ::unlink(source.c_str());
+      return tidied(target);
     }
     if (errno != EEXIST) return std::nullopt;
   }

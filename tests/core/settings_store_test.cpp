@@ -1,8 +1,12 @@
 #include "app/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "app/settings.h"
+#include "input/password_store.h"
 #include "support/files_on_disk.h"
 #include "support/test_platform.h"
 
@@ -62,6 +66,186 @@ TEST_F(SettingsStoreTest, SetAsideKeepsTheFileBesideIt) {
   EXPECT_EQ(readText(store.path() + ".unreadable"), "garbage");
   EXPECT_EQ(readText(store.path() + ".unreadable.1"), "more garbage");
   EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// Settings kept by a dotfile manager: properties.plist is a link into a
+// folder of theirs.
+struct LinkedFile {
+  const char* name;
+  // Links made from the settings folder, the first one at properties.plist;
+  // each names the next, the last one the file in <home>/dotfiles/stillgate.
+  std::vector<std::string> links;
+};
+
+const LinkedFile kLinkedFiles[] = {
+    {"absolute link", {"@/dotfiles/stillgate/properties.plist"}},
+    {"relative link into another folder", {"../../dotfiles/stillgate/properties.plist"}},
+    {"relative then absolute link", {"../../dotfiles/hop.plist", "@/dotfiles/stillgate/properties.plist"}},
+};
+
+// Makes the links of `linked` in `home`, answering where they lead; "@"
+// stands for the home folder.
+std::string makeLinks(const std::string& home, const std::string& first, const LinkedFile& linked) {
+  std::filesystem::create_directories(home + "/dotfiles/stillgate");
+  std::string at = first;
+  for (std::string text : linked.links) {
+    if (text.front() == '@') text = home + text.substr(1);
+    std::filesystem::create_symlink(text, at);
+    at = (text.front() == '/' ? "" : std::filesystem::path(at).parent_path().string() + "/") + text;
+  }
+  return home + "/dotfiles/stillgate/properties.plist";
+}
+
+TEST(SettingsThroughLinks, ReadAndWriteKeepTheLinksAndReplaceTheTargetInItsOwnFolder) {
+  for (const auto& linked : kLinkedFiles) {
+    SCOPED_TRACE(linked.name);
+    TestPaths paths;
+    TestLog log;
+    SettingsStore store{paths, log};
+    const std::string target = makeLinks(paths.home(), store.path(), linked);
+    const auto before = linkText(store.path());
+    writeDictionary(target, {{"userNote", "keep me"}});
+
+    EXPECT_TRUE(store.exists());
+    ASSERT_EQ(store.load(), (PlistDictionary{{"userNote", "keep me"}}));
+    FolderWatch besideLink(paths.libraryFolder());
+    FolderWatch besideTarget(paths.home() + "/dotfiles/stillgate");
+    ASSERT_TRUE(store.writeKey("showMusic", true));
+
+    EXPECT_EQ(linkText(store.path()), before);
+    EXPECT_EQ(readDictionary(target), (PlistDictionary{{"userNote", "keep me"}, {"showMusic", true}}));
+    EXPECT_EQ(modeOf(target), 0600u);
+    EXPECT_TRUE(besideLink.names().empty());
+    const auto created = besideTarget.names();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0].rfind("properties.plist.", 0), 0u) << created[0];
+    EXPECT_EQ(created[1], "properties.plist");
+    EXPECT_EQ(namesIn(paths.home() + "/dotfiles/stillgate"), std::vector<std::string>{"properties.plist"});
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(SettingsThroughLinks, DanglingLinkIsMissingAndAWriteCreatesItsTarget) {
+  for (const bool folderThere : {true, false}) {
+    SCOPED_TRACE(folderThere ? "target's folder there" : "target's folder missing");
+    TestPaths paths;
+    TestLog log;
+    SettingsStore store{paths, log};
+    const std::string folder = paths.home() + "/dotfiles/stillgate";
+    if (folderThere) std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(folder + "/properties.plist", store.path());
+
+    EXPECT_FALSE(store.exists());
+    EXPECT_FALSE(store.load());
+    EXPECT_EQ(store.writeWhole({{"showTime", true}}), folderThere);
+
+    EXPECT_EQ(linkText(store.path()), folder + "/properties.plist");
+    if (folderThere) {
+      EXPECT_EQ(readDictionary(folder + "/properties.plist"), (PlistDictionary{{"showTime", true}}));
+      EXPECT_TRUE(log.lines.empty());
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder));
+      EXPECT_EQ(log.lines, std::vector<std::string>{"The settings file could not be written."});
+    }
+  }
+}
+
+// What is put where properties.plist should be, and what it must still be
+// once set aside.
+struct Unusable {
+  const char* name;
+  void (*make)(const std::string& path);
+  bool (*stillThere)(const std::string& path);
+  const char* problem;
+  // Not a regular file.
+  bool special;
+};
+
+const Unusable kUnusable[] = {
+    {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+     [](const std::string& path) { return std::filesystem::is_fifo(std::filesystem::symlink_status(path)); },
+     "is not a regular file", true},
+    {"folder",
+     [](const std::string& path) {
+       std::filesystem::create_directory(path);
+       writeText(path + "/inside", "mine");
+     },
+     [](const std::string& path) { return readText(path + "/inside") == "mine"; }, "is not a regular file",
+     true},
+    {"garbage", [](const std::string& path) { writeText(path, "garbage"); },
+     [](const std::string& path) { return readText(path) == "garbage"; }, "could not be read", false},
+};
+
+TEST(UnusableSettingsFile, IsUnreadableAndKeptAsideWithOneLogLine) {
+  for (const bool throughLink : {false, true}) {
+    for (const auto& unusable : kUnusable) {
+      SCOPED_TRACE(std::string(unusable.name) + (throughLink ? " behind a link" : ""));
+      TestPaths paths;
+      TestLog log;
+      SettingsStore store{paths, log};
+      std::string at = store.path();
+      if (throughLink) at = makeLinks(paths.home(), store.path(), kLinkedFiles[1]);
+      unusable.make(at);
+
+      EXPECT_TRUE(store.exists());
+      EXPECT_FALSE(store.load());
+      EXPECT_FALSE(store.writeKey("showTime", true));
+      ASSERT_TRUE(store.setAsideUnreadable());
+
+      EXPECT_TRUE(unusable.stillThere(at + ".unreadable"));
+      EXPECT_FALSE(store.exists());
+      EXPECT_EQ(linkText(store.path()).has_value(), throughLink);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(unusable.problem), std::string::npos) << log.lines[0];
+      const std::string kept = std::filesystem::canonical(at + ".unreadable").string();
+      EXPECT_NE(log.lines[0].find(" kept as " + kept + " "), std::string::npos) << log.lines[0];
+      // A fresh file takes its place, through the link if there is one.
+      ASSERT_TRUE(store.writeWhole({{"showTime", true}}));
+      EXPECT_EQ(readDictionary(at), (PlistDictionary{{"showTime", true}}));
+    }
+  }
+}
+
+TEST(UnusableSettingsFile, WhatIsNoRegularFileIsNeverWrittenOver) {
+  for (const auto& unusable : kUnusable) {
+    if (!unusable.special) continue;
+    SCOPED_TRACE(unusable.name);
+    TestPaths paths;
+    TestLog log;
+    SettingsStore store{paths, log};
+    unusable.make(store.path());
+    EXPECT_FALSE(store.writeWhole({{"showTime", true}}));
+    EXPECT_TRUE(unusable.stillThere(store.path()));
+  }
+}
+
+TEST(PasswordFile, FollowsLinksAndNeverOpensWhatIsNoRegularFile) {
+  for (const auto& unusable : kUnusable) {
+    SCOPED_TRACE(unusable.name);
+    TestPaths paths;
+    TestLog log;
+    PasswordStore store{paths, log};
+    unusable.make(store.path());
+    EXPECT_FALSE(store.load());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(unusable.problem), std::string::npos) << log.lines[0];
+    ASSERT_TRUE(store.save({"k"}));
+    EXPECT_TRUE(unusable.stillThere(store.path() + ".unreadable"));
+    EXPECT_EQ(store.load(), std::vector<std::string>{"k"});
+  }
+
+  TestPaths paths;
+  TestLog log;
+  PasswordStore store{paths, log};
+  std::filesystem::create_directories(paths.home() + "/dotfiles");
+  std::filesystem::create_symlink("../../dotfiles/settings.plist", store.path());
+  writeText(paths.home() + "/dotfiles/settings.plist", plist::toXml(PlistValue(PlistArray{"o", "k"})));
+  EXPECT_EQ(store.load(), (std::vector<std::string>{"o", "k"}));
+  ASSERT_TRUE(store.save({"n", "é"}));
+  EXPECT_EQ(linkText(store.path()), "../../dotfiles/settings.plist");
+  EXPECT_EQ(store.load(), (std::vector<std::string>{"n", "é"}));
+  EXPECT_EQ(modeOf(paths.home() + "/dotfiles/settings.plist"), 0600u);
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(SettingsMirrors, AbsentAndMistypedValuesConvert) {

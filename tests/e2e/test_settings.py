@@ -1,11 +1,17 @@
-"""The settings file: first run, keys of others kept, corrupt file set aside."""
+"""The settings file: first run, keys of others kept, corrupt file set aside,
+links of a dotfile manager kept, a FIFO in place of a file never waited on."""
 
 import os
 import plistlib
 import stat
+import struct
 import unittest
+import zlib
 
-from harness import FIRST_RUN_SETTINGS, Session
+from harness import FIRST_RUN_SETTINGS, Session, typed, wait_for
+
+SETUP_TITLE = "Welcome to Stillgate"
+MAGENTA = b"\xff\x00\xff"
 
 
 def mode(path):
@@ -53,6 +59,105 @@ class SettingsFile(unittest.TestCase):
                 self.assertEqual(len(aside), 1, os.listdir(session.config_dir))
                 with open(os.path.join(session.config_dir, aside[0]), "rb") as file:
                     self.assertEqual(file.read(), content)
+
+
+def dotfiles(session):
+    """A folder of a dotfile manager, outside the settings folder."""
+    folder = os.path.join(session.root, "dotfiles", "stillgate")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def link_relatively(target, link):
+    """A relative link at `link` to `target`; answers what the link says."""
+    text = os.path.relpath(target, os.path.dirname(link))
+    os.symlink(text, link)
+    return text
+
+
+def set_aside(folder, name):
+    return [entry for entry in os.listdir(folder) if entry.startswith(name + ".")]
+
+
+def write_png(path, width, height, rgb):
+    """A plain one-colour PNG."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\x00" + rgb * width for _ in range(height))
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        file.write(chunk(b"IDAT", zlib.compress(rows)))
+        file.write(chunk(b"IEND", b""))
+
+
+class LinkedSettingsFile(unittest.TestCase):
+    def test_link_into_another_folder_is_read_written_through_and_kept(self):
+        stored = dict(FIRST_RUN_SETTINGS, userNote="keep me", showBattery=True)
+        for name, content, expected in [
+            # Without a battery start-up writes showBattery false.
+            ("stored settings", stored, dict(stored, showBattery=False)),
+            # A link whose target is not there yet: the first run creates it.
+            ("dangling link", None, FIRST_RUN_SETTINGS),
+        ]:
+            with self.subTest(name), Session() as session:
+                os.mkdir(session.config_dir, 0o700)
+                folder = dotfiles(session)
+                target = os.path.join(folder, "properties.plist")
+                if content is not None:
+                    with open(target, "wb") as file:
+                        plistlib.dump(content, file)
+                link = link_relatively(target, session.settings_path)
+                # And again at the next start, which finds the file written.
+                for _ in range(2):
+                    session.start_program()
+                    session.wait_for_settings(expected)
+                    session.stop_program()
+                    self.assertEqual(os.readlink(session.settings_path), link)
+                    with open(target, "rb") as file:
+                        self.assertEqual(typed(plistlib.load(file)), typed(expected))
+                    self.assertEqual(mode(target), 0o600)
+                    self.assertEqual(os.listdir(folder), ["properties.plist"])
+                    self.assertEqual(set_aside(session.config_dir, "properties.plist"), [])
+
+    def test_custom_lock_image_behind_a_link_is_shown(self):
+        with Session() as session:
+            folder = dotfiles(session)
+            picture = os.path.join(folder, "padlock.png")
+            write_png(picture, 64, 64, MAGENTA)
+            os.makedirs(session.config_dir, 0o700)
+            link = os.path.join(session.config_dir, "padlock.png")
+            link_relatively(picture, link)
+            session.write_password("q7wz")
+            session.write_settings(dict(FIRST_RUN_SETTINGS, lockImageType=5, lockImageURL=link))
+            session.start_program()
+            session.lock()
+            wait_for(lambda: MAGENTA * 8 in session.screenshot()[2], "the custom lock image")
+
+
+class NotARegularFile(unittest.TestCase):
+    def test_fifo_as_the_settings_file_is_kept_aside_and_start_up_goes_on(self):
+        with Session() as session:
+            session.write_password("q7wz")
+            os.mkfifo(session.settings_path, 0o600)
+            session.start_program()
+            session.wait_for_settings(FIRST_RUN_SETTINGS)
+            aside = set_aside(session.config_dir, "properties.plist")
+            self.assertEqual(aside, ["properties.plist.unreadable"])
+            self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(session.config_dir, aside[0])).st_mode))
+            self.assertEqual(session.log().count("is not a regular file"), 1, session.log())
+            session.lock()
+
+    def test_fifo_as_the_password_file_asks_for_a_new_password(self):
+        with Session() as session:
+            os.mkdir(session.config_dir, 0o700)
+            os.mkfifo(session.password_path, 0o600)
+            session.start_program()
+            wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
+            session.wait_for_settings(FIRST_RUN_SETTINGS)
+            self.assertTrue(stat.S_ISFIFO(os.lstat(session.password_path).st_mode))
+            self.assertEqual(session.log().count("is not a regular file"), 1, session.log())
 
 
 if __name__ == "__main__":

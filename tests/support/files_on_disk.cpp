@@ -1,9 +1,15 @@
 #include "support/files_on_disk.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace sg::test {
 
@@ -33,6 +39,46 @@ unsigned modeOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
+}
+
+std::optional<std::string> linkText(const std::string& path) {
+  std::error_code error;
+  const auto text = std::filesystem::read_symlink(path, error);
+  if (error) return std::nullopt;
+  return text.string();
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+FolderWatch::FolderWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (fd_ < 0 || ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+    throw std::runtime_error("cannot watch " + folder);
+}
+
+FolderWatch::~FolderWatch() { ::close(fd_); }
+
+// Events are queued by the kernel as they happen, so what is there when
+// asked is everything so far; nothing is waited for.
+std::vector<std::string> FolderWatch::names() {
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0) names.emplace_back(event->name);
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+  return names;
 }
 
 }  // namespace sg::test

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/property_list.h"
 
@@ -14,5 +15,23 @@ std::optional<PlistDictionary> readDictionary(const std::string& path);
 void writeDictionary(const std::string& path, const PlistDictionary& content);
 // Permission bits of a file or folder.
 unsigned modeOf(const std::string& path);
+// What a link says, or none when the path is no link.
+std::optional<std::string> linkText(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
+
+// The names that appear in a folder, by creation or by a rename into it,
+// from the watch's start until names() is asked.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const std::string& folder);
+  ~FolderWatch();
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  std::vector<std::string> names();
+
+ private:
+  int fd_;
+};
 
 }  // namespace sg::test

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "platform/files.h"
+
 namespace sg {
 
 namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 bool acceptableSize(QSize size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
@@ -22,8 +25,8 @@ bool hasSuffix(const std::string& name, const std::string& suffix) {
   return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::shared_ptr<const ImageData> loadSvg(const QString& path) {
-  auto renderer = std::make_shared<QSvgRenderer>(path);
+std::shared_ptr<const ImageData> loadSvg(const QByteArray& contents) {
+  auto renderer = std::make_shared<QSvgRenderer>(contents);
   if (!renderer->isValid()) return nullptr;
   const QSize size = renderer->defaultSize();
   if (!acceptableSize(size)) return nullptr;
@@ -89,12 +92,18 @@ std::shared_ptr<const ImageData> LinuxImages::load(const std::string& name) cons
   for (const auto& file : candidates) {
     const auto path = locator_.find("images/" + file);
     if (!path) continue;
-    const QString qpath = QString::fromStdString(*path);
+    // Read by us rather than by Qt, which would wait for ever on a FIFO put
+    // in place of an image.
+    const auto bytes = files::read(*path, kMaxFileBytes);
+    if (!bytes) continue;
+    QByteArray contents = QByteArray::fromStdString(*bytes);
     if (hasSuffix(file, ".svg")) {
-      if (auto data = loadSvg(qpath)) return data;
+      if (auto data = loadSvg(contents)) return data;
       continue;
     }
-    QImageReader reader(qpath);
+    QBuffer buffer(&contents);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     if (auto data = decode(reader)) return data;
   }
   return nullptr;
