@@ -18,7 +18,7 @@ AppDelegate::AppDelegate(Platform& platform)
       capsLock_(settings_, outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
       lockController_(
-          platform, settings_, state_, timers_, outlets_.lockScreen,
+          platform, settings_, state_, timers_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
           {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_, circuitWindow_}),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,

@@ -144,8 +144,16 @@ void Startup::applyTextColors() {
 }
 
 void Startup::readUnlockSequence() {
-  if (auto keys = PasswordStore(platform_.paths(), platform_.log()).load()) {
+  const PasswordStore store(platform_.paths(), platform_.log());
+  if (auto keys = store.load()) {
     sequence_ = UnlockSequence(std::move(*keys));
+    return;
+  }
+  if (store.exists()) {
+    // Not a first run: the user must choose a password again before any
+    // lock, and keeps the shortcut as stored.
+    sequence_ = UnlockSequence::unreadable();
+    outlets_.setPassword->makeKeyAndOrderFront();
     return;
   }
   const PlistDictionary shortcut = firstRunShortcut();

@@ -15,7 +15,10 @@ class PasswordStore {
   PasswordStore(const Paths& paths, Log& log) : paths_(paths), log_(log) {}
 
   std::string path() const;
-  // None when no usable sequence is stored.
+  // Something is stored, readable or not.
+  bool exists() const;
+  // None when no usable sequence is stored: the file is missing, or it is
+  // no list of single characters.
   std::optional<std::vector<std::string>> load() const;
   // Replaces the file whole, through a link if it is one; an unreadable one
   // is first kept aside.

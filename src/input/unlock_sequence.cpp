@@ -20,6 +20,12 @@ UnlockSequence UnlockSequence::fromText(const std::string& text) {
   return sequence;
 }
 
+UnlockSequence UnlockSequence::unreadable() {
+  UnlockSequence sequence;
+  sequence.unreadable_ = true;
+  return sequence;
+}
+
 void UnlockSequence::addToPassword(std::string key) {
   passwordKeys_.push_back(std::move(key));
   passwordMatches_.push_back(0);

@@ -13,6 +13,10 @@ class UnlockSequence {
   explicit UnlockSequence(std::vector<std::string> keys);
   // One key per character of a UTF-8 text.
   static UnlockSequence fromText(const std::string& text);
+  // A stored sequence that could not be read: never the empty sequence,
+  // which any key completes. No lock is made with it.
+  static UnlockSequence unreadable();
+  bool isUnreadable() const { return unreadable_; }
 
   const std::vector<std::string>& passwordKeys() const { return passwordKeys_; }
   const std::vector<int>& passwordMatches() const { return passwordMatches_; }
@@ -29,6 +33,7 @@ class UnlockSequence {
  private:
   std::vector<std::string> passwordKeys_;
   std::vector<int> passwordMatches_;
+  bool unreadable_ = false;
 };
 
 }  // namespace sg

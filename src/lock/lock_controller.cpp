@@ -21,17 +21,26 @@ constexpr const char* kOptionsError = "Error.  Make sure you have a valid combin
 }  // namespace
 
 LockController::LockController(Platform& platform, const Settings& settings, LockState& state,
-                               LockTimers& timers, LockScreenElements& elements, Parts parts)
+                               LockTimers& timers, LockScreenElements& elements,
+                               const UnlockSequence& sequence, Window& setupWindow, Parts parts)
     : platform_(platform),
       settings_(settings),
       state_(state),
       timers_(timers),
       elements_(elements),
+      sequence_(sequence),
+      setupWindow_(setupWindow),
       parts_(parts),
       transitions_(platform.screens(), settings, elements, *this) {}
 
 void LockController::lock() {
   if (state_.lockActive) return;
+  if (sequence_.isUnreadable()) {
+    platform_.log().log(
+        "The screen was not locked: the password file could not be read. Choose a new password.");
+    setupWindow_.makeKeyAndOrderFront();
+    return;
+  }
   ++cycle_;
   parts_.layout.positionLock();
   state_.lockActive = true;

@@ -4,6 +4,7 @@
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "input/unlock_sequence.h"
 #include "lock/lock_state.h"
 #include "lock/transitions.h"
 #include "platform/platform.h"
@@ -35,8 +36,11 @@ class LockController {
   };
 
   LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,
-                 LockScreenElements& elements, Parts parts);
+                 LockScreenElements& elements, const UnlockSequence& sequence, Window& setupWindow,
+                 Parts parts);
 
+  // Refused while the stored sequence cannot be read: the setup window
+  // asks for a new password instead.
   void lock();
   void unlock();
   // The secret was given, as keys or typed: the lock ends as an unlock.
@@ -63,6 +67,8 @@ class LockController {
   LockState& state_;
   LockTimers& timers_;
   LockScreenElements& elements_;
+  const UnlockSequence& sequence_;
+  Window& setupWindow_;
   Parts parts_;
   Transitions transitions_;
   // Counts every lock and every unlock.

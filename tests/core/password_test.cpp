@@ -120,21 +120,53 @@ TEST_F(PasswordTest, SecurityLevelFlipsAndWritesEachTime) {
   EXPECT_EQ(properties().at("orderMatters"), PlistValue(false));
 }
 
-TEST_F(PasswordTest, UnreadableSequenceFileIsKeptUntilANewPasswordIsSaved) {
+TEST_F(PasswordTest, UnreadableSequenceFileRefusesLocksUntilANewPasswordIsSaved) {
+  const char* const refused =
+      "The screen was not locked: the password file could not be read. Choose a new password.";
+  const std::string xml = plist::toXml(PlistValue(PlistArray{"a", "b"}));
   for (const std::string& bytes :
-       {std::string("garbage"), plist::toXml(PlistValue(PlistDictionary{{"a", 1}})),
-        plist::toXml(PlistValue(PlistArray{"a", 2}))}) {
+       {std::string("garbage"), std::string(), xml.substr(0, xml.size() / 2),
+        plist::toXml(PlistValue(PlistDictionary{{"a", 1}})), plist::toXml(PlistValue(PlistArray{"a", 2})),
+        plist::toXml(PlistValue(PlistArray{"a", "bc"})), plist::toXml(PlistValue(PlistArray{"a", ""}))}) {
+    SCOPED_TRACE(bytes);
     std::filesystem::remove(settingsPath() + ".unreadable");
     writeText(settingsPath(), bytes);
     start();
     EXPECT_TRUE(o().setPassword->isVisible());
     EXPECT_EQ(readText(settingsPath()), bytes);
+    // Never the empty sequence, which the first key would complete.
+    o().setPassword->close();
+    platform.logService.lines.clear();
+    delegate->lock();
+    EXPECT_FALSE(delegate->isLockActive());
+    EXPECT_TRUE(o().setPassword->isKeyWindow());
+    EXPECT_EQ(platform.logService.count(refused), 1);
+
     o().firstPassword->setStringValue("pw");
     o().firstPasswordConfirm->setStringValue("pw");
     delegate->saveNewPassword();
     EXPECT_EQ(readText(settingsPath() + ".unreadable"), bytes);
     EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"p", "w"}));
+    delegate->lock();
+    platform.loop.advance(0.4);
+    platform.press(35, u"x");
+    EXPECT_TRUE(delegate->getLocked());
+    platform.press(35, u"p");
+    platform.press(13, u"w");
+    EXPECT_TRUE(delegate->getUnlocking());
   }
+}
+
+TEST_F(PasswordTest, AnEmptyPasswordChosenWithContinueLetsAnyKeyUnlock) {
+  writeText(settingsPath(), "garbage");
+  start();
+  delegate->saveNewPassword();
+  platform.dialogsService.answer(1001);
+  delegate->lock();
+  platform.loop.advance(0.4);
+  ASSERT_TRUE(delegate->getLocked());
+  platform.press(7, u"x");
+  EXPECT_TRUE(delegate->getUnlocking());
 }
 
 TEST_F(PasswordTest, BinarySequenceFileIsRead) {

@@ -120,6 +120,21 @@ class PasswordSetup(unittest.TestCase):
             self.assertEqual(session.find_windows(SETUP_TITLE), [setup])
             self.assertFalse(os.path.exists(session.password_path))
 
+    def test_an_unreadable_password_file_refuses_every_lock(self):
+        refused = "The screen was not locked: the password file could not be read. Choose a new password."
+        with Session() as session:
+            session.write_settings(FIRST_RUN_SETTINGS)
+            os.makedirs(session.config_dir, 0o700, exist_ok=True)
+            with open(session.password_path, "wb") as file:
+                file.write(b'<?xml version="1.0"?><plist><array><string>a</st')
+            session.start_program()
+            wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
+            session.set_property("lock", "i", "1")
+            wait_for(lambda: refused in session.log(), "the refusal in the log")
+            self.assertEqual(session.grab_state("keyboard"), "free")
+            self.assertIsNone(session.covering_windows())
+            session.assert_running()
+
 
 class KeySequence(unittest.TestCase):
     def test_wrong_keys_keep_the_lock_and_the_sequence_ends_it(self):
