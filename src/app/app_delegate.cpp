@@ -16,6 +16,7 @@ AppDelegate::AppDelegate(Platform& platform)
       mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
       doNotDisturb_(platform, settings_, outlets_.lockScreen),
       capsLock_(settings_, outlets_.lockScreen, layout_),
+      holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
       lockController_(
           platform, settings_, state_, timers_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
@@ -63,6 +64,8 @@ void AppDelegate::observePlatform() {
   // The login manager asks every session to lock, for one.
   notifications.observeLockRequested([this] { lockController_.lock(); });
   platform_.screens().observeChanges([this] { backgroundComposer_.applicationDidChangeScreenParameters(); });
+  platform_.presentation().observeRefusal(
+      [this](InputRefusal refusal) { holdNotice_.inputRefused(refusal); });
 }
 
 }  // namespace sg

@@ -24,6 +24,7 @@
 #include "input/unlock_sequence.h"
 #include "input/wiggles.h"
 #include "input/window_controller.h"
+#include "lock/hold_notice.h"
 #include "lock/lock_controller.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
@@ -102,6 +103,7 @@ class AppDelegate : public InterfaceActions {
   MailIndicator mail_;
   DoNotDisturb doNotDisturb_;
   CapsLockNotice capsLock_;
+  HoldNotice holdNotice_;
   CircuitWindow circuitWindow_;
   LockController lockController_;
   Wiggles wiggles_;

@@ -39,6 +39,17 @@ std::shared_ptr<TextField> makePasswordField() {
   return field;
 }
 
+// Light on a dark band, so that it reads on any background and text colour.
+std::shared_ptr<TextField> makeHoldNotice() {
+  auto notice = std::make_shared<TextField>();
+  notice->setFont({"Lucida Grande", 15});
+  notice->setAlignment(TextAlignment::center);
+  notice->setTextColor(Color::white());
+  notice->setBackgroundColor(Color::black(0.6));
+  notice->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleTopMargin);
+  return notice;
+}
+
 std::shared_ptr<TextField> makeLabel(Rect frame, const std::string& text, double size) {
   auto label = std::make_shared<TextField>();
   label->setFrame(frame);
@@ -150,6 +161,7 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   e.percentText->setHidden(true);
   e.window->contentView()->addSubview(e.batteryIcon);
   e.window->contentView()->addSubview(e.percentText);
+  e.holdNotice = makeHoldNotice();
 
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);

@@ -23,6 +23,8 @@ struct LockScreenElements {
   // Reference points of the icon row; only their frames count.
   std::shared_ptr<ImageView> batteryIcon;
   std::shared_ptr<TextField> percentText;
+  // Put on the lock window only while another program keeps input from it.
+  std::shared_ptr<TextField> holdNotice;
 
   std::shared_ptr<ImageView> background = std::make_shared<ImageView>();
   std::shared_ptr<ImageView> lockImage = std::make_shared<ImageView>();

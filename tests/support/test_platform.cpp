@@ -69,6 +69,8 @@ void TestPlatform::forgetController() {
   notificationsService = TestNotifications{};
   eventsService.observers.clear();
   scriptingService.handler = nullptr;
+  presentationService.refusalObservers.clear();
+  presentationService.reported = {};
   scriptsService = TestScripts{};
   statusBarService = TestStatusBar{};
   hotKeysService = TestHotKeys{};

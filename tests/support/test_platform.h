@@ -37,13 +37,27 @@ class TestPowerSources : public PowerSources {
   bool externalPowerAdapter() const override { return adapter; }
 };
 
+// A refused hold is reported as the backend does, keyboard and pointer
+// both; report() stands for the backend's later tries.
 class TestPresentation : public Presentation {
  public:
   bool refuse = false;
   std::vector<bool> calls;
+  std::vector<std::function<void(InputRefusal)>> refusalObservers;
+  InputRefusal reported;
   bool holdInput(bool hold) override {
     calls.push_back(hold);
+    if (hold && refuse) report({true, true});
+    if (!hold) report({});
     return !(refuse && hold);
+  }
+  void observeRefusal(std::function<void(InputRefusal)> observer) override {
+    refusalObservers.push_back(std::move(observer));
+  }
+  void report(InputRefusal refusal) {
+    if (refusal == reported) return;
+    reported = refusal;
+    for (const auto& o : refusalObservers) o(refusal);
   }
 };
 

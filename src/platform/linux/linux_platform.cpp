@@ -1,5 +1,9 @@
 #include "platform/linux/linux_platform.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "platform/linux/linux_brightness.h"
@@ -28,7 +32,21 @@ namespace sg {
 
 namespace {
 
+// No write may end the program: a reader of our standard error, a child or
+// a peer that has gone answers EPIPE rather than SIGPIPE. A standard stream
+// that was closed on us gets /dev/null, or the next file or socket we open
+// would take its number and our log lines with it.
+void guardProcess() {
+  ::signal(SIGPIPE, SIG_IGN);
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (::fcntl(fd, F_GETFD) == -1) {
+      const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) ::close(null);
+    }
+}
+
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+  guardProcess();
   QApplication::setApplicationName(QStringLiteral("stillgate"));
   auto application = std::make_unique<QApplication>(argc, argv);
   // The program lives in the status area; closing a window never ends it.
@@ -45,7 +63,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       runLoop_(std::make_unique<LinuxRunLoop>()),
       screens_(std::make_unique<LinuxScreens>()),
       windows_(std::make_unique<LinuxWindowRegistry>()),
-      presentation_(std::make_unique<LinuxPresentation>(*windows_)),
+      presentation_(std::make_unique<LinuxPresentation>(*windows_, *log_)),
       syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),

@@ -11,6 +11,7 @@
 
 #include "platform/linux/linux_events.h"
 #include "platform/linux/linux_images.h"
+#include "platform/linux/linux_presentation.h"
 #include "platform/linux/linux_screens.h"
 #include "platform/linux/linux_window_registry.h"
 #include "platform/linux/x11_display.h"
@@ -321,6 +322,7 @@ bool LinuxWindow::ensureGrabs() {
   holdsKeyboard_ = X11Display::grabKeyboard(nativeId_);
   holdsPointer_ = X11Display::grabPointer(nativeId_);
   const bool both = holdsKeyboard_ && holdsPointer_;
+  LinuxPresentation::grabsTried(holdsKeyboard_, holdsPointer_);
   if (both && !hadBoth) giveFocus();
   grabTimer_.setInterval(both ? kGrabCheckMs : kGrabRetryMs);
   if (!grabTimer_.isActive()) grabTimer_.start();

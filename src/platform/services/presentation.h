@@ -1,6 +1,16 @@
 #pragma once
 
+#include <functional>
+
 namespace sg {
+
+// What another program keeps from a hold of ours.
+struct InputRefusal {
+  bool keyboard = false;
+  bool pointer = false;
+  bool any() const { return keyboard || pointer; }
+  bool operator==(const InputRefusal&) const = default;
+};
 
 // The lock-down of the desktop while the lock screen is up: keyboard and
 // pointer held for the lock window, so that no other program gets input.
@@ -9,6 +19,10 @@ class Presentation {
   virtual ~Presentation() = default;
   // Holds the input, or lets it go; false when it cannot be held.
   virtual bool holdInput(bool hold) = 0;
+  // Hears, as it changes, what another program keeps from the hold while
+  // it lasts (the hold keeps being tried meanwhile); letting the hold go
+  // reports nothing refused.
+  virtual void observeRefusal(std::function<void(InputRefusal)> observer) = 0;
 };
 
 }  // namespace sg
