@@ -77,7 +77,7 @@ std::optional<std::string> finalTarget(const std::string& path) {
       current = link;
     } else {
       const auto slash = current.find_last_of('/');
-      current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+      current = slash == std::string::npos ? link : current.substr(0, slash + 1).append(link);
     }
   }
   return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<std::string> read(const std::string& path, std::size_t maxSize) {
     return std::nullopt;
   }
   std::string bytes;
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -13,7 +13,7 @@ namespace {
 
 // A binary list nests one level per few bytes and libplist walks it
 // recursively, so binary files are held to a size whose depth is harmless.
-constexpr std::size_t kMaxBinarySize = 16 * 1024;
+constexpr std::size_t kMaxBinarySize = std::size_t{16} * 1024;
 
 template <class... F>
 struct Overloaded : F... {

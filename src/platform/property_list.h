@@ -79,7 +79,7 @@ std::optional<PlistValue> parse(const std::string& bytes);
 std::string toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.
-inline constexpr std::size_t maxFileSize = 4 * 1024 * 1024;
+inline constexpr std::size_t maxFileSize = std::size_t{4} * 1024 * 1024;
 // Deeper nesting than this is refused rather than walked.
 inline constexpr int maxDepth = 32;
 

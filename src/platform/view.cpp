@@ -49,7 +49,7 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setShadow(std::optional<Shadow> shadow) {
-  shadow_ = std::move(shadow);
+  shadow_ = shadow;
   setNeedsDisplay();
 }
 
@@ -59,7 +59,7 @@ void View::setAnchorPoint(Point anchor) {
 }
 
 void View::animateRotation(RotationAnimation animation) {
-  rotationAnimation_ = std::move(animation);
+  rotationAnimation_ = animation;
   setNeedsDisplay();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sg {
 
@@ -77,7 +78,7 @@ void Window::performClose() {
 }
 
 void Window::animateOrigin(OriginAnimation animation) {
-  originAnimation_ = animation;
+  originAnimation_ = std::move(animation);
   didChange(WindowChange::animation);
 }
 

@@ -41,7 +41,7 @@ std::string firstBacklight(const std::string& folder) {
 
 }  // namespace
 
-LinuxBrightness::LinuxBrightness(std::string backlightFolder)
+LinuxBrightness::LinuxBrightness(const std::string& backlightFolder)
     : device_(firstBacklight(backlightFolder)),
       name_(QString::fromStdString(std::filesystem::path(device_).filename().string())) {}
 

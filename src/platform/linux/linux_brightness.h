@@ -15,7 +15,7 @@ namespace sg {
 // root. Writes never wait for an answer.
 class LinuxBrightness : public Brightness {
  public:
-  explicit LinuxBrightness(std::string backlightFolder = "/sys/class/backlight");
+  explicit LinuxBrightness(const std::string& backlightFolder = "/sys/class/backlight");
 
   float brightness() const override;
   // May be called from any thread; the request leaves from the main thread.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
-constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
 bool acceptableSize(QSize size) {
   if (size.width() <= 0 || size.height() <= 0) return false;

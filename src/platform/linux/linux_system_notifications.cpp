@@ -124,8 +124,9 @@ void LinuxSystemNotifications::watchLogin() {
 }
 
 void LinuxSystemNotifications::notify(const Observers& observers) {
-  // A copy: an observer may add another.
-  const auto copy = observers;
+  // A copy: an observer may add another, which would move the elements
+  // under the loop.
+  const auto copy = observers;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& observer : copy) observer();
 }
 

@@ -9,7 +9,7 @@
 namespace sg {
 
 namespace {
-constexpr std::size_t kMaxContents = 64 * 1024 * 1024;
+constexpr std::size_t kMaxContents = std::size_t{64} * 1024 * 1024;
 }
 
 std::optional<std::string> LinuxWorkspace::contentsOfURL(const std::string& url) const {

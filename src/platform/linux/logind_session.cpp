@@ -41,13 +41,13 @@ LogindSession::LogindSession(std::function<void()> lockRequested, std::function<
   // Asked at once, so that a lock request right after start-up is heard;
   // a login manager that does not answer soon holds nothing up for long.
   const QString id = qEnvironmentVariable("XDG_SESSION_ID");
-  QDBusMessage call = id.isEmpty()
-                          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                           QStringLiteral("GetSessionByPID"))
-                                << quint32(::getpid())
-                          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                           QStringLiteral("GetSession"))
-                                << id;
+  QDBusMessage call =
+      id.isEmpty()
+          ? QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
+                                           QStringLiteral("GetSessionByPID"))
+                << quint32(::getpid())
+          : QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetSession"))
+                << id;
   const QDBusReply<QDBusObjectPath> reply = bus.call(call, QDBus::Block, kSessionQueryMs);
   if (reply.isValid()) watchSession(reply.value().path());
 }

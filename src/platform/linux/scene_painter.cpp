@@ -75,7 +75,7 @@ QFont fontFor(const Font& font) {
 }
 
 QString displayedText(const TextField& field) {
-  const QString text = QString::fromStdString(field.stringValue());
+  QString text = QString::fromStdString(field.stringValue());
   if (!field.isSecure()) return text;
   return QString(qsizetype(text.toUcs4().size()), QChar(0x2022));
 }
