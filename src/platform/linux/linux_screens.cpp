@@ -4,18 +4,26 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/linux/x11_display.h"
+
 namespace sg {
 
 namespace {
 
 // Primary first, then the others in Qt's order; without the whole-screen
-// entry that a monitor layout can add beside its monitors.
+// entry that a monitor layout can add beside its monitors. With no monitor
+// on, Qt has one empty screen: the whole X screen stands in for it, so that
+// a lock still covers and holds everything, whichever monitor comes on.
 std::vector<QRect> orderedGeometries() {
   std::vector<QRect> rects;
   QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary) rects.push_back(primary->geometry());
+  if (primary && !primary->geometry().isEmpty()) rects.push_back(primary->geometry());
   for (QScreen* screen : QGuiApplication::screens())
-    if (screen != primary) rects.push_back(screen->geometry());
+    if (screen != primary && !screen->geometry().isEmpty()) rects.push_back(screen->geometry());
+  if (rects.empty()) {
+    const QRect whole = X11Display::rootGeometry();
+    if (!whole.isEmpty()) rects.push_back(whole);
+  }
   if (rects.size() <= 2) return rects;
   for (size_t i = 0; i < rects.size(); ++i) {
     QRect others;

@@ -2,11 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/linux/linux_events.h"
@@ -26,11 +28,33 @@ constexpr int kGrabRetryMs = 10;
 constexpr int kGrabCheckMs = 250;
 constexpr int kFrameMs = 16;
 
+// Opacities as the server keeps them, in steps of 2^-32.
+constexpr double kOpacityTolerance = 1e-6;
+
+constexpr const char* kDestroyed = "Another program destroyed a lock screen window; it is built again.";
+constexpr const char* kReparented = "Another program took a lock screen window into its own; it is put back.";
+constexpr const char* kMoved =
+    "Another program lowered, moved or resized a lock screen window; it is put back.";
+constexpr const char* kTransparent =
+    "Another program made a lock screen window transparent; it is made opaque again.";
+
 int milliseconds(double seconds) { return int(std::lround(std::max(0.0, seconds) * 1000)); }
 
 QRect rounded(const QRectF& r) {
   return QRect(int(std::lround(r.x())), int(std::lround(r.y())), int(std::lround(r.width())),
                int(std::lround(r.height())));
+}
+
+// A popup of ours gets every key while it is open, whoever holds the grab,
+// and drops the grab as it closes: a lock closes it first.
+void closePopups() {
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    if (QApplication::activePopupWidget() == popup) {
+      popup->hide();
+      if (QApplication::activePopupWidget() == popup) break;
+    }
+  }
 }
 
 }  // namespace
@@ -101,21 +125,8 @@ void SceneWidget::focusOutEvent(QFocusEvent*) {
 
 LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, LinuxWindowRegistry& registry,
                          const LinuxEvents& events)
-    : Window(frame, style),
-      screens_(screens),
-      events_(events),
-      registry_(registry),
-      widget_(std::make_unique<SceneWidget>(*this)) {
-  if (style == WindowStyle::borderless)
-    widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                            Qt::WindowStaysOnTopHint);
-  else
-    widget_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  widget_->setAttribute(Qt::WA_OpaquePaintEvent);
-  widget_->setAttribute(Qt::WA_NoSystemBackground);
-  widget_->setFocusPolicy(Qt::StrongFocus);
-  nativeId_ = uint32_t(widget_->winId());
-  applyBackgroundPixel();
+    : Window(frame, style), screens_(screens), events_(events), registry_(registry) {
+  makeWidget();
   registry_.add(this);
   if (style == WindowStyle::borderless) prewarm();
 
@@ -138,6 +149,21 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
   QObject::connect(&fadeAnimation_, &QVariantAnimation::finished,
                    [this] { widget_->setWindowOpacity(alphaValue()); });
+}
+
+void LinuxWindow::makeWidget() {
+  widget_ = std::make_unique<SceneWidget>(*this);
+  if (style() == WindowStyle::borderless)
+    widget_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                            Qt::WindowStaysOnTopHint);
+  else
+    widget_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  widget_->setAttribute(Qt::WA_NoSystemBackground);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  widget_->setWindowTitle(QString::fromStdString(title()));
+  nativeId_ = uint32_t(widget_->winId());
+  applyBackgroundPixel();
 }
 
 LinuxWindow::~LinuxWindow() {
@@ -215,13 +241,14 @@ void LinuxWindow::endPrewarm() {
   place();
 }
 
+QRect LinuxWindow::home() const { return rounded(screens_.toNative(frame())); }
+
 void LinuxWindow::place() {
-  const QRect home = rounded(screens_.toNative(frame()));
   // Off-screen or travelling, the window keeps its place until it is done.
   if (prewarming_ || originAnimation_.state() == QAbstractAnimation::Running)
-    widget_->resize(home.size());
+    widget_->resize(home().size());
   else
-    widget_->setGeometry(home);
+    widget_->setGeometry(home());
 }
 
 void LinuxWindow::applyBackgroundPixel() {
@@ -237,6 +264,7 @@ void LinuxWindow::applyBackgroundPixel() {
 
 void LinuxWindow::show() {
   endPrewarm();
+  if (level() == WindowLevel::shielding) closePopups();
   if (widget_->isVisible()) {
     registry_.restack();
     return;
@@ -312,6 +340,7 @@ void LinuxWindow::updateGrabs() {
     releaseGrabs();
     return;
   }
+  closePopups();
   registry_.claimGrabs(this);
   ensureGrabs();
 }
@@ -319,8 +348,8 @@ void LinuxWindow::updateGrabs() {
 bool LinuxWindow::ensureGrabs() {
   if (!wantsGrabs() || registry_.grabber() != this) return false;
   const bool hadBoth = holdsKeyboard_ && holdsPointer_;
-  holdsKeyboard_ = X11Display::grabKeyboard(nativeId_);
-  holdsPointer_ = X11Display::grabPointer(nativeId_);
+  holdsKeyboard_ = X11Display::grabKeyboard();
+  holdsPointer_ = X11Display::grabPointer();
   const bool both = holdsKeyboard_ && holdsPointer_;
   LinuxPresentation::grabsTried(holdsKeyboard_, holdsPointer_);
   if (both && !hadBoth) giveFocus();
@@ -347,6 +376,68 @@ void LinuxWindow::releaseGrabs() {
   holdsKeyboard_ = false;
   holdsPointer_ = false;
   registry_.releaseGrabs(this);
+}
+
+bool LinuxWindow::defended() const {
+  return style() == WindowStyle::borderless && isVisible() && !prewarming_ && widget_->isVisible();
+}
+
+bool LinuxWindow::isWhereMeant(QRect at) const {
+  const QRect meant = home();
+  // The server has no window smaller than one pixel.
+  if (at.size() != QSize(std::max(1, meant.width()), std::max(1, meant.height()))) return false;
+  return originAnimation_.state() == QAbstractAnimation::Running || at.topLeft() == meant.topLeft();
+}
+
+void LinuxWindow::nativeDestroyed() {
+  // The grabs are on the root and outlive the window; a new native window
+  // takes its place at once.
+  registry_.noteDestroyed(nativeId_);
+  const bool shown = isVisible() && !prewarming_;
+  prewarming_ = false;
+  std::unique_ptr<SceneWidget> gone = std::move(widget_);
+  makeWidget();
+  gone.reset();
+  if (style() == WindowStyle::borderless) registry_.tell(kDestroyed);
+  if (!shown) {
+    place();
+    return;
+  }
+  show();
+  if (wantsGrabs() && ensureGrabs()) giveFocus();
+}
+
+void LinuxWindow::reparented() {
+  // A window manager frames titled windows; borderless ones stay on the
+  // root, where the server puts them on top again.
+  if (style() != WindowStyle::borderless) return;
+  const bool travelling = prewarming_ || originAnimation_.state() == QAbstractAnimation::Running;
+  X11Display::reparentToRoot(nativeId_, travelling ? widget_->geometry().topLeft() : home().topLeft());
+  registry_.tell(kReparented);
+  if (!isVisible()) return;
+  registry_.scheduleRestack();
+  if (wantsGrabs() && registry_.grabber() == this) giveFocus();
+}
+
+void LinuxWindow::configured(QRect at) {
+  if (!defended() || isWhereMeant(at)) return;
+  // The news may be older than our own latest move: ask the server.
+  const auto now = X11Display::geometry(nativeId_);
+  if (!now || isWhereMeant(*now)) return;
+  const QRect meant = home();
+  const bool travelling = originAnimation_.state() == QAbstractAnimation::Running;
+  X11Display::configure(nativeId_, QRect(travelling ? now->topLeft() : meant.topLeft(), meant.size()));
+  registry_.tell(kMoved);
+}
+
+void LinuxWindow::opacityChanged() {
+  if (!defended()) return;
+  const QWindow* handle = widget_->windowHandle();
+  const double meant = handle ? handle->opacity() : 1.0;
+  // Read now: the news may be of a value that we changed since.
+  if (std::abs(X11Display::opacity(nativeId_).value_or(1.0) - meant) < kOpacityTolerance) return;
+  X11Display::setOpacity(nativeId_, meant);
+  registry_.tell(kTransparent);
 }
 
 }  // namespace sg

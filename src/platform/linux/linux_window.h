@@ -61,12 +61,26 @@ class LinuxWindow : public Window {
   // Another window of ours took the grabs over.
   void abandonGrabs();
 
+  // Where the window is on the root, as Qt has it.
+  QPoint nativeOrigin() const { return widget_->geometry().topLeft(); }
+  // What the server tells of the native window, which any client can
+  // change: each undoes what this window did not ask for.
+  void nativeDestroyed();
+  void reparented();
+  void configured(QRect at);
+  void opacityChanged();
+
  protected:
   void didChange(WindowChange change) override;
 
  private:
   friend class SceneWidget;
 
+  void makeWidget();
+  // Shown as a borderless window: kept in its place, on top and opaque.
+  bool defended() const;
+  QRect home() const;
+  bool isWhereMeant(QRect at) const;
   bool wantsGrabs() const;
   void updateGrabs();
   void releaseGrabs();

@@ -3,14 +3,17 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/linux/linux_log.h"
 
 namespace sg {
 
 class LinuxWindow;
 
-// Our windows, for stacking them above everyone else's and for finding the
-// one that holds the grabs.
+// Our windows, for stacking them above everyone else's, for finding the
+// one that holds the grabs and for undoing what other clients do to them.
 class LinuxWindowRegistry : public QAbstractNativeEventFilter {
  public:
   LinuxWindowRegistry();
@@ -23,22 +26,38 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // windows above them: now, or once on the next pass of the event loop.
   void restack();
   void scheduleRestack();
+  // Restacks on the next pass unless ours are already on top, in order.
+  void scheduleStackCheck();
 
   // Only one window grabs at a time; a newer claim wins.
   void claimGrabs(LinuxWindow* window);
   void releaseGrabs(LinuxWindow* window);
   LinuxWindow* grabber() const { return grabber_; }
 
+  // A native window of ours that another client destroyed: what Qt still
+  // asks of it fails, and is no news.
+  void noteDestroyed(uint32_t native);
+  // Logs what another client did to our windows, once a lock for each kind.
+  void tell(const std::string& line);
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
-  bool isOurs(uint32_t native) const;
+  LinuxWindow* find(uint32_t native) const;
+  bool isOurs(uint32_t native) const { return find(native) != nullptr; }
+  bool stackedInOrder() const;
+  bool isDeadWindowError(const void* message) const;
+  void readdressInput(void* message) const;
 
   std::vector<LinuxWindow*> windows_;
+  std::vector<uint32_t> destroyed_;
+  std::vector<std::string> told_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;
   QTimer restackTimer_;
+  QTimer stackCheckTimer_;
   QTimer grabCheckTimer_;
+  LinuxLog log_;
 };
 
 }  // namespace sg

@@ -33,21 +33,21 @@ xcb_window_t X11Display::root() {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-bool X11Display::grabKeyboard(xcb_window_t window) {
+bool X11Display::grabKeyboard() {
   xcb_connection_t* c = connection();
-  if (!c || window == XCB_NONE) return false;
-  auto cookie = xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  if (!c) return false;
+  auto cookie = xcb_grab_keyboard(c, 0, root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
   Freed<xcb_grab_keyboard_reply_t> reply{xcb_grab_keyboard_reply(c, cookie, nullptr)};
   return reply.reply && reply.reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
-bool X11Display::grabPointer(xcb_window_t window) {
+bool X11Display::grabPointer() {
   xcb_connection_t* c = connection();
-  if (!c || window == XCB_NONE) return false;
+  if (!c) return false;
   const uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                         XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
                         XCB_EVENT_MASK_LEAVE_WINDOW;
-  auto cookie = xcb_grab_pointer(c, 0, window, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+  auto cookie = xcb_grab_pointer(c, 0, root(), mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
                                  XCB_NONE, XCB_CURRENT_TIME);
   Freed<xcb_grab_pointer_reply_t> reply{xcb_grab_pointer_reply(c, cookie, nullptr)};
   return reply.reply && reply.reply->status == XCB_GRAB_STATUS_SUCCESS;
@@ -86,6 +86,81 @@ void X11Display::map(xcb_window_t window) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_NONE) return;
   xcb_map_window(c, window);
+  xcb_flush(c);
+}
+
+std::optional<QRect> X11Display::geometry(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return std::nullopt;
+  Freed<xcb_get_geometry_reply_t> reply{xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
+  if (!reply.reply) return std::nullopt;
+  return QRect(reply.reply->x, reply.reply->y, reply.reply->width, reply.reply->height);
+}
+
+void X11Display::configure(xcb_window_t window, QRect at) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(std::max(1, at.width())),
+                             uint32_t(std::max(1, at.height()))};
+  xcb_configure_window(
+      c, window,
+      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(c);
+}
+
+void X11Display::reparentToRoot(xcb_window_t window, QPoint at) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  xcb_reparent_window(c, window, root(), int16_t(at.x()), int16_t(at.y()));
+  xcb_flush(c);
+}
+
+std::vector<xcb_window_t> X11Display::stackingOrder() {
+  xcb_connection_t* c = connection();
+  if (!c) return {};
+  Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr)};
+  if (!tree.reply) return {};
+  const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+  return {children, children + xcb_query_tree_children_length(tree.reply)};
+}
+
+QRect X11Display::rootGeometry() {
+  xcb_connection_t* c = connection();
+  if (!c) return {};
+  Freed<xcb_get_geometry_reply_t> reply{xcb_get_geometry_reply(c, xcb_get_geometry(c, root()), nullptr)};
+  if (!reply.reply) return {};
+  return QRect(0, 0, reply.reply->width, reply.reply->height);
+}
+
+xcb_atom_t X11Display::opacityAtom() {
+  static xcb_atom_t atom = XCB_NONE;
+  xcb_connection_t* c = connection();
+  if (atom != XCB_NONE || !c) return atom;
+  static constexpr char kName[] = "_NET_WM_WINDOW_OPACITY";
+  Freed<xcb_intern_atom_reply_t> reply{
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr)};
+  if (reply.reply) atom = reply.reply->atom;
+  return atom;
+}
+
+std::optional<double> X11Display::opacity(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return std::nullopt;
+  Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, opacityAtom(), XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+  if (!reply.reply || reply.reply->format != 32 || xcb_get_property_value_length(reply.reply) < 4)
+    return std::nullopt;
+  uint32_t value = 0;
+  std::memcpy(&value, xcb_get_property_value(reply.reply), sizeof value);
+  return double(value) / double(0xFFFFFFFFu);
+}
+
+void X11Display::setOpacity(xcb_window_t window, double opacity) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  // As Qt writes it.
+  const auto value = uint32_t(std::llround(std::clamp(opacity, 0.0, 1.0) * double(0xFFFFFFFFu)));
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacityAtom(), XCB_ATOM_CARDINAL, 32, 1, &value);
   xcb_flush(c);
 }
 

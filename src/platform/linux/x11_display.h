@@ -3,6 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <QPointF>
+#include <QRect>
+#include <optional>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -15,9 +18,11 @@ class X11Display {
   static xcb_connection_t* connection();
   static xcb_window_t root();
 
-  // Active grabs for the window; the answers are the server's.
-  static bool grabKeyboard(xcb_window_t window);
-  static bool grabPointer(xcb_window_t window);
+  // Active grabs, taken on the root: no other client can destroy, unmap or
+  // reparent the root, which would end a grab held on one of our windows.
+  // Their events are addressed to the root; the answers are the server's.
+  static bool grabKeyboard();
+  static bool grabPointer();
   static void ungrabKeyboard();
   static void ungrabPointer();
 
@@ -25,6 +30,19 @@ class X11Display {
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
   static void map(xcb_window_t window);
+  // Where the server has the window, in its parent.
+  static std::optional<QRect> geometry(xcb_window_t window);
+  static void configure(xcb_window_t window, QRect at);
+  static void reparentToRoot(xcb_window_t window, QPoint at);
+  // The children of the root, bottom first.
+  static std::vector<xcb_window_t> stackingOrder();
+  // The size of the whole X screen, which stays when no monitor is on.
+  static QRect rootGeometry();
+
+  // _NET_WM_WINDOW_OPACITY, which compositors honour: nothing while unset.
+  static std::optional<double> opacity(xcb_window_t window);
+  static void setOpacity(xcb_window_t window, double opacity);
+  static xcb_atom_t opacityAtom();
   // Tells Qt that the window has focus, which a grab alone does not.
   static void sendFocusIn(xcb_window_t window);
 
