@@ -81,9 +81,15 @@ class Tampering(unittest.TestCase):
     def test_what_another_client_does_to_the_lock_window_is_undone_and_input_stays_held(self):
         for action, logged in TAMPERINGS:
             with self.subTest(action), prepared_session() as session:
-                # A desktop with a window manager and a compositor.
+                # A desktop with a window manager and a compositor, both up
+                # before the program starts.
                 session._spawn(["openbox", "--sm-disable"], "openbox.log")
+                wait_for(lambda: "window id" in session.run(
+                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, "the window manager")
                 session._spawn(["xcompmgr"], "xcompmgr.log")
+                # It names the window by which it claims the compositing.
+                wait_for(lambda: '"xcompmgr"' in session.run(["xwininfo", "-root", "-children"]).stdout,
+                         "the compositor")
                 session.start_program()
                 window = lock_window(session, session.lock())
 
