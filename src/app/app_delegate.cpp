@@ -31,7 +31,7 @@ AppDelegate::AppDelegate(Platform& platform)
       keyListener_(state_, displayPower_),
       delayedLock_(platform.runLoop(), lockController_),
       statusMenuActions_(platform, state_, outlets_, hotKey_),
-      viewForStatus_(platform, outlets_.statusMenu, lockController_),
+      viewForStatus_(platform, state_, outlets_.statusMenu, lockController_),
       sleepObserver_(settings_, state_, lockController_, displayPower_),
       scriptApplication_(mail_, lockController_),
       startup_(platform, settings_, store_, timers_, outlets_, sequence_,

@@ -47,6 +47,11 @@ TEST_F(TrayIconTest, MenuInsteadOfLock) {
     EXPECT_EQ(shownImage(), "lockmenubar");
     EXPECT_FALSE(delegate->isLockActive());
   }
+  // Not while locked: asked for over the tray's bus, it would take the keys.
+  delegate->lock();
+  bar().openMenu.reset();
+  bar().handler->rightMouseDown();
+  EXPECT_FALSE(bar().openMenu);
 }
 
 TEST_F(TrayIconTest, MenuItems) {

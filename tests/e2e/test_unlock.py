@@ -108,6 +108,9 @@ class PasswordSetup(unittest.TestCase):
     def test_the_window_manager_cannot_close_the_setup_window(self):
         with Session() as session:
             session._spawn(["openbox", "--sm-disable"], "openbox.log")
+            # The setup window must be mapped under the window manager.
+            wait_for(lambda: "window id" in session.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, "the window manager")
             session.start_program()
             setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
             wait_for(lambda: "_NET_FRAME_EXTENTS" in session.run(["xprop", "-id", str(setup)]).stdout,

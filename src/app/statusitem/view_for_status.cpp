@@ -42,6 +42,9 @@ void ViewForStatus::menuDidClose() {
   drawRect();
 }
 
-void ViewForStatus::popUpMenu() { platform_.statusBar().popUpMenu(statusMenu_); }
+void ViewForStatus::popUpMenu() {
+  if (state_.lockActive) return;
+  platform_.statusBar().popUpMenu(statusMenu_);
+}
 
 }  // namespace sg

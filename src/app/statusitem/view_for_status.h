@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "lock/lock_state.h"
 #include "platform/platform.h"
 
 namespace sg {
@@ -11,11 +12,12 @@ class LockController;
 // The icon in the status area: a plain click locks on release inside the
 // icon; a right click, or a click with Control or Command held, opens the
 // menu instead. The icon is highlighted while pressed or while the menu is
-// open.
+// open. While the lock screen is up the menu stays shut: it would take the
+// keyboard from the lock.
 class ViewForStatus : public StatusItemHandler {
  public:
-  ViewForStatus(Platform& platform, const MenuPtr& statusMenu, LockController& lock)
-      : platform_(platform), statusMenu_(statusMenu), lock_(lock) {}
+  ViewForStatus(Platform& platform, const LockState& state, const MenuPtr& statusMenu, LockController& lock)
+      : platform_(platform), state_(state), statusMenu_(statusMenu), lock_(lock) {}
 
   void mouseDown(std::uint64_t modifierFlags) override;
   void mouseUp(bool inside) override;
@@ -29,6 +31,7 @@ class ViewForStatus : public StatusItemHandler {
   void popUpMenu();
 
   Platform& platform_;
+  const LockState& state_;
   const MenuPtr& statusMenu_;
   LockController& lock_;
   bool isHighlighted_ = false;
