@@ -3,13 +3,10 @@ characters made with dead keys and compose sequences, and keys that type
 nothing."""
 
 import contextlib
-import time
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, Session, wait_for
-
-# Keys that must change nothing get this long to show a wrong effect.
-SETTLE = 0.5
+from harness import FIRST_RUN_SETTINGS, Session
+from test_unlock import stays_locked, wait_for_unlock
 
 
 @contextlib.contextmanager
@@ -31,22 +28,6 @@ def press(session, *keys):
     """Keys by keysym name, or by X key code where a number is given."""
     session.xdotool("key", "--delay", "50", *keys)
 
-
-def stays_locked(session, lock_windows):
-    """True when, for the whole settle time, the lock windows stay mapped and
-    the keyboard stays held."""
-    deadline = time.monotonic() + SETTLE
-    while time.monotonic() < deadline:
-        if not lock_windows <= session.viewable_windows().keys():
-            return False
-        if session.grab_state("keyboard") != "held":
-            return False
-        time.sleep(0.05)
-    return True
-
-
-def wait_for_unlock(session):
-    wait_for(session.unlocked, "the screen to be free and the grabs let go")
 
 
 class GermanKeyboard(unittest.TestCase):
