@@ -151,13 +151,21 @@ class Session:
         self.close()
 
     def close(self):
+        report = None
         try:
             self._cleanup.close()
         finally:
             if os.path.exists(self.log_path):
                 with open(self.log_path, errors="replace") as log:
-                    sys.stderr.write(f"--- program log ---\n{log.read()}---\n")
+                    text = log.read()
+                sys.stderr.write(f"--- program log ---\n{text}---\n")
+                # What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer print.
+                report = re.search(r"ERROR: \w+Sanitizer\b.*|runtime error: .*", text)
             shutil.rmtree(self.root, ignore_errors=True)
+        # A sanitizer build may not die of what it finds, and a test that
+        # looks only from outside would pass it by.
+        if report:
+            raise AssertionError(f"the program's log holds a sanitizer report: {report.group(0)}")
 
     # ---- set-up ----
 
