@@ -1,0 +1,91 @@
+// stillgate-guard: holds the keyboard and pointer for stillgate's lock, and
+// keeps the screen locked when stillgate dies while locked.
+//
+//   stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]
+//
+// --socket-fd  the guard's end of a connected AF_UNIX socketpair to
+//              stillgate (default 3); the messages are in protocol.h
+// --restart    the command that starts stillgate again, with everything
+//              after PATH as its arguments; the guard adds "--locked" and
+//              hands the new socket over in STILLGATE_GUARD_FD. Without
+//              it, a death of stillgate while locked leaves the screen
+//              locked with a line saying so.
+//
+// Exits 0 once the socket closes while unlocked, 1 when the X server is
+// gone, 2 on a bad command line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "guard/supervisor.h"
+
+namespace {
+
+int usage() {
+  sg::guard::say("usage: stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]");
+  return 2;
+}
+
+bool writeScore(int score) {
+  const int file = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  const std::string text = std::to_string(score);
+  const bool written = write(file, text.data(), text.size()) == ssize_t(text.size());
+  close(file);
+  return written;
+}
+
+// The OOM killer should take anything before the process that keeps the
+// screen locked. Without privilege the kernel refuses a score below a floor
+// it does not show; a search finds it.
+void lowerOomScore() {
+  if (writeScore(-1000)) return;
+  FILE* file = std::fopen("/proc/self/oom_score_adj", "re");
+  int allowed = 0;
+  const bool read = file && std::fscanf(file, "%d", &allowed) == 1;
+  if (file) std::fclose(file);
+  if (!read) return;
+  int refused = -1000;
+  while (allowed - refused > 1) {
+    const int middle = refused + (allowed - refused) / 2;
+    (writeScore(middle) ? allowed : refused) = middle;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int socket = 3;
+  std::vector<std::string> restart;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--socket-fd" && i + 1 < argc) {
+      const std::string_view number = argv[++i];
+      const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), socket);
+      if (error != std::errc() || end != number.data() + number.size() || socket < 0) return usage();
+    } else if (argument == "--restart" && i + 1 < argc) {
+      restart.assign(argv + i + 1, argv + argc);
+      break;
+    } else {
+      return usage();
+    }
+  }
+  // The socket is not for a restarted stillgate, which gets one of its own.
+  if (fcntl(socket, F_SETFD, FD_CLOEXEC) < 0) {
+    sg::guard::say("no socket at the given descriptor");
+    return 2;
+  }
+  // A closed socket is an answer, not a reason to die; and the guard's life
+  // follows its socket, not a terminal.
+  for (const int ignored : {SIGPIPE, SIGINT, SIGHUP}) std::signal(ignored, SIG_IGN);
+  lowerOomScore();
+
+  sg::guard::Supervisor supervisor(socket, std::move(restart));
+  return supervisor.run();
+}

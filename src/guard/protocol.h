@@ -1,0 +1,93 @@
+#pragma once
+
+// What stillgate and stillgate-guard say to each other over their socket.
+//
+// The socket is one end of an AF_UNIX socketpair; SOCK_SEQPACKET keeps one
+// message per packet, and a stream works as well, since a reader gathers
+// bytes until a whole message is there (Reader). Every message is 16 bytes
+// in the machine's own byte order; both ends run on the same machine. Kinds
+// a side does not know are skipped, so either side may learn new ones.
+//
+// The guard answers every lock with held or refused, and tells each change
+// afterwards; while locked it forwards every key and button. When the
+// socket closes while locked (stillgate died), the guard maps opaque
+// windows over every monitor, keeps the grabs and starts stillgate again
+// with "--locked" after its arguments and, in the environment,
+// STILLGATE_GUARD_FD: the number of its end of a new SOCK_SEQPACKET
+// socketpair. That stillgate sends lock, maps its lock screen (below the
+// guard's covers, which stay on top) and then sends covered. When the
+// socket closes while unlocked, the guard exits.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace sg::guard {
+
+enum class Kind : std::uint8_t {
+  // stillgate -> guard
+  lock = 1,     // take the grabs now
+  unlock = 2,   // the secret was given: let go
+  covered = 3,  // our lock screen is up: take the covers away
+  ping = 4,     // time: a token, sent back in pong
+  // guard -> stillgate
+  held = 64,           // keyboard and pointer are held
+  refused = 65,        // detail: the devices refused, retried until held
+  keyPress = 66,       // detail: the X key code; state, time, x, y (on
+  keyRelease = 67,     // the root): as in the X event
+  buttonPress = 68,    // detail: the button; the rest as for keys
+  buttonRelease = 69,  // the same
+  pong = 70,           // time: the token of the ping
+  window = 71,         // window: one the guard made; stillgate leaves it on
+                       // top and does not fight it for the top of the stack
+};
+
+// Bits of refused's detail.
+inline constexpr std::uint8_t refusedKeyboard = 1;
+inline constexpr std::uint8_t refusedPointer = 2;
+
+// The name of the environment variable that hands a restarted stillgate
+// its end of the socket.
+inline constexpr const char* socketVariable = "STILLGATE_GUARD_FD";
+// The argument that tells a restarted stillgate to come up locked.
+inline constexpr const char* lockedArgument = "--locked";
+
+struct Message {
+  Kind kind{};
+  std::uint8_t detail = 0;
+  std::uint16_t state = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::uint32_t time = 0;
+  std::uint32_t window = 0;
+};
+static_assert(sizeof(Message) == 16 && std::is_trivially_copyable_v<Message>);
+
+// Gathers what a socket gives, in pieces of any size, into whole messages.
+class Reader {
+ public:
+  template <typename Each>
+  void feed(const char* data, std::size_t size, Each&& each) {
+    while (size > 0) {
+      const std::size_t take = std::min(size, sizeof(Message) - filled_);
+      std::memcpy(partial_.data() + filled_, data, take);
+      filled_ += take;
+      data += take;
+      size -= take;
+      if (filled_ == sizeof(Message)) {
+        Message message;
+        std::memcpy(&message, partial_.data(), sizeof message);
+        filled_ = 0;
+        each(message);
+      }
+    }
+  }
+
+ private:
+  std::array<char, sizeof(Message)> partial_{};
+  std::size_t filled_ = 0;
+};
+
+}  // namespace sg::guard

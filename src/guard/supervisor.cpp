@@ -1,0 +1,222 @@
+#include "guard/supervisor.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+namespace sg::guard {
+
+namespace {
+
+constexpr std::size_t maxRestarts = 5;
+constexpr auto restartWindow = std::chrono::minutes(1);
+// The first restart goes at once; a stillgate that dies again right away
+// gets a breath between tries.
+constexpr auto restartPause = std::chrono::seconds(1);
+constexpr int grabRetryMs = 10;
+// About 64 KiB of messages for a stillgate that does not read; beyond that
+// they are dropped rather than held back from the X server.
+constexpr std::size_t outboxLimit = 4096;
+// Where a restarted stillgate finds its end of the socket.
+constexpr int childSocket = 3;
+
+constexpr const char* failureLine =
+    "Stillgate could not start. The screen stays locked; press Ctrl+Alt+F2 for a text console to repair it.";
+
+// Starts `command` with "--locked" and the socket at `childSocket`.
+pid_t spawn(const std::vector<std::string>& command, int socket) {
+  std::vector<std::string> arguments = command;
+  arguments.emplace_back(lockedArgument);
+  const std::string prefix = std::string(socketVariable) + "=";
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with(prefix)) environment.emplace_back(*entry);
+  environment.push_back(prefix + std::to_string(childSocket));
+  std::vector<char*> argv, envp;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // Only what is safe between fork and exec from here on.
+  for (const int ignored : {SIGPIPE, SIGINT, SIGHUP}) std::signal(ignored, SIG_DFL);
+  const int placed = socket == childSocket ? fcntl(socket, F_SETFD, 0) : dup2(socket, childSocket);
+  if (placed >= 0) execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+void say(std::string_view line) {
+  std::string text = "stillgate-guard: ";
+  text += line;
+  text += '\n';
+  if (write(STDERR_FILENO, text.data(), text.size()) < 0) {
+    // Nowhere else to tell it.
+  }
+}
+
+Supervisor::Supervisor(int socket, std::vector<std::string> restart)
+    : shield_([this](const Message& message) { send(message); }),
+      socket_(socket),
+      restart_(std::move(restart)) {}
+
+int Supervisor::run() {
+  if (!shield_.open()) {
+    say("cannot open the display");
+    return 1;
+  }
+  for (;;) {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    shield_.dispatch();
+    if (!shield_.connected()) {
+      say("the connection to the X server is gone");
+      return 1;
+    }
+    if (done_) return 0;
+    const short wanted = short(POLLIN | (outbox_.empty() ? 0 : POLLOUT));
+    pollfd fds[] = {{shield_.fd(), POLLIN, 0}, {socket_, wanted, 0}};
+    if (poll(fds, 2, timeout()) < 0 && errno != EINTR) {
+      say("poll failed");
+      return 1;
+    }
+    // Input that came before a message is told before the message's answer.
+    shield_.dispatch();
+    if (shield_.locked() && !shield_.holdsAll()) shield_.retryGrabs();
+    if (restartAt_ && Clock::now() >= *restartAt_) restart();
+    if (fds[1].revents & POLLOUT) drain();
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) receive();
+  }
+}
+
+int Supervisor::timeout() const {
+  int ms = shield_.locked() && !shield_.holdsAll() ? grabRetryMs : -1;
+  if (restartAt_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*restartAt_ - Clock::now()).count();
+    const int due = int(std::max<decltype(left)>(0, left));
+    ms = ms < 0 ? due : std::min(ms, due);
+  }
+  return ms;
+}
+
+void Supervisor::send(const Message& message) {
+  if (socket_ < 0) return;
+  if (outbox_.size() >= outboxLimit) {
+    if (!overflowTold_) say("stillgate does not read; input is dropped");
+    overflowTold_ = true;
+    return;
+  }
+  outbox_.push_back(message);
+  drain();
+}
+
+void Supervisor::drain() {
+  while (!outbox_.empty()) {
+    const char* bytes = reinterpret_cast<const char*>(&outbox_.front());
+    const ssize_t put = ::send(socket_, bytes + sent_, sizeof(Message) - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      // A broken socket: its end shows in receive().
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        outbox_.clear();
+        sent_ = 0;
+      }
+      return;
+    }
+    sent_ += std::size_t(put);
+    if (sent_ == sizeof(Message)) {
+      outbox_.pop_front();
+      sent_ = 0;
+      overflowTold_ = false;
+    }
+  }
+}
+
+void Supervisor::receive() {
+  char buffer[4096];
+  const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (got > 0) {
+    reader_.feed(buffer, std::size_t(got), [this](const Message& message) { handle(message); });
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    closed();
+  }
+}
+
+void Supervisor::handle(const Message& message) {
+  switch (message.kind) {
+    case Kind::lock:
+      if (shield_.locked())
+        shield_.reportGrabs();
+      else
+        shield_.lock();
+      break;
+    case Kind::unlock:
+      shield_.unlock();
+      break;
+    case Kind::covered:
+      shield_.uncover();
+      break;
+    case Kind::ping:
+      send({.kind = Kind::pong, .time = message.time});
+      break;
+    default:
+      break;  // ours to send, or new: not for us to act on
+  }
+}
+
+void Supervisor::closed() {
+  close(socket_);
+  socket_ = -1;
+  outbox_.clear();
+  sent_ = 0;
+  reader_ = Reader{};
+  if (!shield_.locked()) {
+    done_ = true;
+    return;
+  }
+  shield_.cover();
+  say("stillgate went away while locked; the screens stay covered and the input held");
+  scheduleRestart();
+}
+
+void Supervisor::scheduleRestart() {
+  const auto now = Clock::now();
+  while (!restarts_.empty() && now - restarts_.front() > restartWindow) restarts_.pop_front();
+  if (restart_.empty() || restarts_.size() >= maxRestarts) return giveUp();
+  restartAt_ = restarts_.empty() ? now : now + restartPause;
+}
+
+void Supervisor::restart() {
+  restartAt_.reset();
+  restarts_.push_back(Clock::now());
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
+    say("cannot make a socket for stillgate");
+    return scheduleRestart();
+  }
+  const pid_t pid = spawn(restart_, pair[1]);
+  close(pair[1]);
+  if (pid < 0) {
+    close(pair[0]);
+    say("cannot start stillgate");
+    return scheduleRestart();
+  }
+  socket_ = pair[0];
+  shield_.announceWindows();
+}
+
+void Supervisor::giveUp() {
+  say("stillgate could not be started again; the screen stays locked");
+  shield_.showFailure(failureLine);
+}
+
+}  // namespace sg::guard
