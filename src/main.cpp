@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
   sg::AppDelegate delegate(platform);
   delegate.awakeFromNib();
   delegate.applicationDidFinishLaunching();
+  if (platform.restartedLocked()) delegate.lock();
   return platform.exec();
 }

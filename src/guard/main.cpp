@@ -18,11 +18,11 @@
 
 #include <charconv>
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "guard/oom_score.h"
 #include "guard/supervisor.h"
 
 namespace {
@@ -30,32 +30,6 @@ namespace {
 int usage() {
   sg::guard::say("usage: stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]");
   return 2;
-}
-
-bool writeScore(int score) {
-  const int file = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
-  if (file < 0) return false;
-  const std::string text = std::to_string(score);
-  const bool written = write(file, text.data(), text.size()) == ssize_t(text.size());
-  close(file);
-  return written;
-}
-
-// The OOM killer should take anything before the process that keeps the
-// screen locked. Without privilege the kernel refuses a score below a floor
-// it does not show; a search finds it.
-void lowerOomScore() {
-  if (writeScore(-1000)) return;
-  FILE* file = std::fopen("/proc/self/oom_score_adj", "re");
-  int allowed = 0;
-  const bool read = file && std::fscanf(file, "%d", &allowed) == 1;
-  if (file) std::fclose(file);
-  if (!read) return;
-  int refused = -1000;
-  while (allowed - refused > 1) {
-    const int middle = refused + (allowed - refused) / 2;
-    (writeScore(middle) ? allowed : refused) = middle;
-  }
 }
 
 }  // namespace
@@ -84,7 +58,7 @@ int main(int argc, char** argv) {
   // A closed socket is an answer, not a reason to die; and the guard's life
   // follows its socket, not a terminal.
   for (const int ignored : {SIGPIPE, SIGINT, SIGHUP}) std::signal(ignored, SIG_IGN);
-  lowerOomScore();
+  sg::guard::lowerOomScore();
 
   sg::guard::Supervisor supervisor(socket, std::move(restart));
   return supervisor.run();

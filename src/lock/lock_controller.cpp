@@ -42,6 +42,9 @@ void LockController::lock() {
     return;
   }
   ++cycle_;
+  // Before anything is drawn: nothing typed from here on reaches another
+  // program. Kiosk mode holds again and tells of a refusal.
+  platform_.presentation().holdInput(true);
   parts_.layout.positionLock();
   state_.lockActive = true;
   state_.unlocking = false;

@@ -32,11 +32,12 @@ TEST_F(LockControllerTest, LockPutsTheScreenUpThenLocksItDown) {
   EXPECT_EQ(lockWindow().level(), WindowLevel::shielding);
   EXPECT_EQ(lockWindow().frame(), makeRect(0, 0, 1440, 900));
   EXPECT_EQ(lockWindow().firstResponder(), delegate->elements().view.get());
-  EXPECT_TRUE(platform.presentationService.calls.empty());
+  // Held as the lock begins, and again once the lock screen is up.
+  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{true});
 
   platform.loop.advance(0.4);
   EXPECT_TRUE(delegate->getLocked());
-  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{true});
+  EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, true}));
   EXPECT_EQ(platform.input.clicks, (std::vector<Point>{Point{0, 0}}));
 }
 
@@ -55,7 +56,7 @@ TEST_F(LockControllerTest, UnlockWithinTheFirstMomentNeverLocksDown) {
   delegate->lockController().unlock();
   platform.loop.advance(1);
   EXPECT_FALSE(delegate->getLocked());
-  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{false});
+  EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(lockWindow().isVisible());
   EXPECT_FALSE(delegate->isLockActive());
 }
@@ -149,7 +150,7 @@ TEST_F(LockControllerTest, UnlockWithoutTransitionIsImmediate) {
   EXPECT_FALSE(lockWindow().isVisible());
   EXPECT_FALSE(lockWindow().isKeyWindow());
   delegate->lockController().unlock();
-  EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(LockControllerTest, LockTransitions) {
@@ -380,7 +381,7 @@ TEST_F(LockControllerTest, ALockTakenDownEarlyLeavesNothingBehind) {
     EXPECT_FALSE(delegate->circuitWindow().circuit());
     EXPECT_FALSE(lockWindow().isVisible());
     EXPECT_TRUE(platform.input.clicks.empty());
-    EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{false});
+    EXPECT_EQ(platform.presentationService.calls, (std::vector<bool>{true, false}));
     platform.presentationService.calls.clear();
   }
 

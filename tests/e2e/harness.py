@@ -461,7 +461,8 @@ class Session:
         ]
 
     def viewable_windows(self):
-        """{id: (x, y, width, height)} of the mapped top-level windows.
+        """{id: (x, y, width, height)} of the mapped top-level windows that
+        show something (an input-only window shows nothing).
 
         In a private server the program is the only client that makes
         windows, so these are the program's, but for the panel of a tray
@@ -471,8 +472,8 @@ class Session:
         found = {}
         for window in re.findall(r"^\s+(\d+) ", tree, re.MULTILINE):
             info = self.run(["xwininfo", "-id", window, "-int"], check=False).stdout
-            if "Map State: IsViewable" not in info:
-                continue  # unmapped, or destroyed in the meantime
+            if "Map State: IsViewable" not in info or "Class: InputOnly" in info:
+                continue  # unmapped, destroyed in the meantime, or never seen
             found[int(window)] = geometry(info)
         return found
 

@@ -89,7 +89,9 @@ static xcb_window_t covering(xcb_connection_t *c, xcb_window_t root, struct plac
   for (int i = count - 1; i >= 0; --i) {
     xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, attributes[i], NULL);
     xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, geometries[i], NULL);
-    if (!decided && a && g && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+    /* An input-only window shows nothing. */
+    if (!decided && a && g && a->map_state == XCB_MAP_STATE_VIEWABLE &&
+        a->_class != XCB_WINDOW_CLASS_INPUT_ONLY) {
       int overlaps = g->x < want.x + want.width && want.x < g->x + g->width && g->y < want.y + want.height &&
                      want.y < g->y + g->height;
       /* The first overlapping window from the top must be the cover itself. */

@@ -38,16 +38,18 @@ class TestPowerSources : public PowerSources {
 };
 
 // A refused hold is reported as the backend does, keyboard and pointer
-// both; report() stands for the backend's later tries.
+// both, once the run loop comes round: the guard's answer is a message.
+// report() stands for the backend's later tries.
 class TestPresentation : public Presentation {
  public:
+  explicit TestPresentation(RunLoop& loop) : loop_(loop) {}
   bool refuse = false;
   std::vector<bool> calls;
   std::vector<std::function<void(InputRefusal)>> refusalObservers;
   InputRefusal reported;
   bool holdInput(bool hold) override {
     calls.push_back(hold);
-    if (hold && refuse) report({true, true});
+    if (hold && refuse) loop_.performAfterDelay(0, [this] { report({true, true}); });
     if (!hold) report({});
     return !(refuse && hold);
   }
@@ -59,6 +61,9 @@ class TestPresentation : public Presentation {
     reported = refusal;
     for (const auto& o : refusalObservers) o(refusal);
   }
+
+ private:
+  RunLoop& loop_;
 };
 
 class TestBrightness : public Brightness {
@@ -279,7 +284,7 @@ class TestPlatform : public Platform {
   VirtualRunLoop loop;
   TestScreens screensService;
   TestPowerSources power;
-  TestPresentation presentationService;
+  TestPresentation presentationService{loop};
   TestBrightness brightnessService;
   TestSyntheticInput input;
   TestNotifications notificationsService;

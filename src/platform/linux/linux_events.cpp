@@ -41,14 +41,13 @@ bool isModifierKey(int key) {
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
       return true;
     default:
       return false;
   }
 }
 
-std::uint64_t flagsOf(quint32 state) {
+std::uint64_t flagsOf(std::uint32_t state) {
   std::uint64_t flags = 0;
   if (state & kLockMask) flags |= modifier::capsLock;
   if (state & kShiftMask) flags |= modifier::shift;
@@ -68,30 +67,39 @@ void LinuxEvents::post(const Event& event) const {
   for (const auto& observer : observers_) observer(event);
 }
 
-std::optional<Event> LinuxEvents::translate(const QKeyEvent& key) {
-  const bool press = key.type() == QEvent::KeyPress;
+std::optional<Event> LinuxEvents::translate(const Key& key) {
   Event event;
-  if (const auto media = mediaKey(key.key())) {
+  if (key.media) {
     event.type = Event::systemDefined;
     event.subtype = kAuxiliaryButtons;
-    event.data1 = std::int64_t{*media} << 16 | (press ? 0xA00 : 0xB00);
+    event.data1 = std::int64_t{*key.media} << 16 | (key.press ? 0xA00 : 0xB00);
     return event;
   }
   // X key codes are one byte; a key without a virtual code of its own gets
   // one all the same, so that every key reaches the lock screen.
-  event.keyCode = virtualKeyCode(std::uint8_t(key.nativeScanCode()));
+  event.keyCode = virtualKeyCode(key.xKeycode);
   // X reports the state before this key; Caps Lock's own press toggles it.
-  quint32 state = key.nativeModifiers();
-  if (key.key() == Qt::Key_CapsLock && press) state ^= kLockMask;
+  std::uint32_t state = key.state;
+  if (key.capsLock && key.press) state ^= kLockMask;
   event.modifierFlags = flagsOf(state);
-  if (isModifierKey(key.key())) {
-    if (!press) return std::nullopt;
+  if (key.modifier || key.capsLock) {
+    if (!key.press) return std::nullopt;
     event.type = Event::flagsChanged;
     return event;
   }
-  event.type = press ? Event::keyDown : Event::keyUp;
-  event.characters = key.text().toStdU16String();
+  event.type = key.press ? Event::keyDown : Event::keyUp;
+  event.characters = key.text;
   return event;
+}
+
+std::optional<Event> LinuxEvents::translate(const QKeyEvent& key) {
+  return translate(Key{.press = key.type() == QEvent::KeyPress,
+                       .xKeycode = std::uint8_t(key.nativeScanCode()),
+                       .state = std::uint32_t(key.nativeModifiers()),
+                       .modifier = isModifierKey(key.key()),
+                       .capsLock = key.key() == Qt::Key_CapsLock,
+                       .media = mediaKey(key.key()),
+                       .text = key.text().toStdU16String()});
 }
 
 Event LinuxEvents::focusLost() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/services/events.h"
@@ -16,8 +18,20 @@ class LinuxEvents : public Events {
   void observeEvents(std::function<void(const Event&)> observer) override;
   void post(const Event& event) const;
 
+  // What a keyboard layout made of one X key event.
+  struct Key {
+    bool press = true;
+    std::uint8_t xKeycode = 0;
+    std::uint32_t state = 0;  // the X state before the key
+    bool modifier = false;
+    bool capsLock = false;
+    std::optional<int> media;  // the code of a media key
+    std::u16string text;
+  };
+
   // A key press or release as a key event, a modifier change, or a media
   // key as a system-defined event; none for the release of a modifier.
+  static std::optional<Event> translate(const Key& key);
   static std::optional<Event> translate(const QKeyEvent& key);
   static Event focusLost();
 

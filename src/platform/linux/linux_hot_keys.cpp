@@ -16,10 +16,6 @@ namespace sg {
 
 namespace {
 
-// XKB event kinds, from the extension's protocol.
-constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
-constexpr std::uint8_t kXkbMapNotify = 1;
-
 constexpr std::uint32_t kCommand = 256;
 constexpr std::uint32_t kShift = 512;
 constexpr std::uint32_t kOption = 2048;
@@ -61,14 +57,6 @@ std::optional<std::uint8_t> keycodeFor(std::uint16_t keyCode, const std::string&
 }  // namespace
 
 LinuxHotKeys::LinuxHotKeys(Log& log) : log_(log) {
-  // XKB reports changes of layout as its own events, not as core ones.
-  xcb_connection_t* connection = X11Display::connection();
-  const char name[] = "XKEYBOARD";
-  if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-          connection, xcb_query_extension(connection, sizeof(name) - 1, name), nullptr)) {
-    if (reply->present) xkbFirstEvent_ = reply->first_event;
-    std::free(reply);
-  }
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -156,9 +144,7 @@ bool LinuxHotKeys::nativeEventFilter(const QByteArray& eventType, void* message,
   if (!combination_ || eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const std::uint8_t type = event->response_type & 0x7F;
-  if (type == XCB_MAPPING_NOTIFY ||
-      (xkbFirstEvent_ && type == xkbFirstEvent_ &&
-       (event->pad0 == kXkbNewKeyboardNotify || event->pad0 == kXkbMapNotify))) {
+  if (X11Display::isKeymapChange(event)) {
     keyboardMappingChanged();
     return false;
   }

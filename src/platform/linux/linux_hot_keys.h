@@ -45,7 +45,6 @@ class LinuxHotKeys : public HotKeys, public QAbstractNativeEventFilter {
   std::optional<Combination> combination_;
   std::optional<Grab> grab_;
   std::function<void()> pressed_;
-  std::uint8_t xkbFirstEvent_ = 0;
   bool regrabPending_ = false;
 };
 

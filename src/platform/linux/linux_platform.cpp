@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include "guard/oom_score.h"
+#include "platform/linux/forwarded_keys.h"
+#include "platform/linux/guard_link.h"
 #include "platform/linux/linux_brightness.h"
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_events.h"
@@ -38,6 +41,7 @@ namespace {
 // would take its number and our log lines with it.
 void guardProcess() {
   ::signal(SIGPIPE, SIG_IGN);
+  guard::lowerOomScore();
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
     if (::fcntl(fd, F_GETFD) == -1) {
       const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
@@ -63,7 +67,9 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       runLoop_(std::make_unique<LinuxRunLoop>()),
       screens_(std::make_unique<LinuxScreens>()),
       windows_(std::make_unique<LinuxWindowRegistry>()),
-      presentation_(std::make_unique<LinuxPresentation>(*windows_, *log_)),
+      guard_(std::make_unique<GuardLink>(*log_, QCoreApplication::arguments().mid(1))),
+      forwardedKeys_(std::make_unique<ForwardedKeys>()),
+      presentation_(std::make_unique<LinuxPresentation>(*windows_, *guard_, *forwardedKeys_, *log_)),
       syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
@@ -82,6 +88,8 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
 LinuxPlatform::~LinuxPlatform() = default;
 
 int LinuxPlatform::exec() { return application_->exec(); }
+
+bool LinuxPlatform::restartedLocked() const { return guard_->restartedLocked(); }
 
 RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
 

@@ -8,6 +8,8 @@ class QApplication;
 
 namespace sg {
 
+class ForwardedKeys;
+class GuardLink;
 class LinuxBrightness;
 class LinuxDialogs;
 class LinuxEvents;
@@ -37,6 +39,8 @@ class LinuxPlatform : public Platform {
   ~LinuxPlatform() override;
 
   int exec();
+  // A guard started us again after a crash: the screen is to be locked.
+  bool restartedLocked() const;
 
   RunLoop& runLoop() override;
   WindowPtr createWindow(Rect frame, WindowStyle style) override;
@@ -68,6 +72,8 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxRunLoop> runLoop_;
   std::unique_ptr<LinuxScreens> screens_;
   std::unique_ptr<LinuxWindowRegistry> windows_;
+  std::unique_ptr<GuardLink> guard_;
+  std::unique_ptr<ForwardedKeys> forwardedKeys_;
   std::unique_ptr<LinuxPresentation> presentation_;
   std::unique_ptr<LinuxSyntheticInput> syntheticInput_;
   std::unique_ptr<LinuxImages> images_;

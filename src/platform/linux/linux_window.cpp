@@ -45,8 +45,8 @@ QRect rounded(const QRectF& r) {
                int(std::lround(r.height())));
 }
 
-// A popup of ours gets every key while it is open, whoever holds the grab,
-// and drops the grab as it closes: a lock closes it first.
+}  // namespace
+
 void closePopups() {
   while (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();
@@ -56,8 +56,6 @@ void closePopups() {
     }
   }
 }
-
-}  // namespace
 
 SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {
   // Dead keys and compose sequences are resolved by the input method, which
@@ -80,10 +78,7 @@ bool SceneWidget::event(QEvent* event) {
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const Point at{event->position().x(), height() - event->position().y()};
-  // The action may close this very window: run it after the event.
-  QTimer::singleShot(0, this, [this, at] { owner_.mouseDown(at); });
+  if (event->button() == Qt::LeftButton) owner_.clicked(event->position());
 }
 
 void SceneWidget::keyPressEvent(QKeyEvent* event) { owner_.handleKey(*event); }
@@ -215,14 +210,24 @@ void LinuxWindow::didChange(WindowChange change) {
 }
 
 void LinuxWindow::handleKey(QKeyEvent& key) {
-  const auto event = LinuxEvents::translate(key);
-  if (!event) return;
-  events_.post(*event);
-  if (event->type == Event::keyDown)
-    keyDown(*event);
-  else if (event->type == Event::flagsChanged)
-    flagsChanged(*event);
+  if (const auto event = LinuxEvents::translate(key)) deliverKey(*event);
 }
+
+void LinuxWindow::deliverKey(const Event& event) {
+  events_.post(event);
+  if (event.type == Event::keyDown)
+    keyDown(event);
+  else if (event.type == Event::flagsChanged)
+    flagsChanged(event);
+}
+
+void LinuxWindow::clicked(QPointF at) {
+  const Point point{at.x(), widget_->height() - at.y()};
+  // The action may close this very window: run it after the event.
+  QTimer::singleShot(0, widget_.get(), [this, point] { mouseDown(point); });
+}
+
+void LinuxWindow::pressedAt(QPoint onRoot) { clicked(QPointF(onRoot - nativeOrigin())); }
 
 void LinuxWindow::prewarm() {
   // Shown once off-screen at creation and hidden after its first paint, so
@@ -347,6 +352,8 @@ void LinuxWindow::updateGrabs() {
 
 bool LinuxWindow::ensureGrabs() {
   if (!wantsGrabs() || registry_.grabber() != this) return false;
+  // The guard holds the input and hands it to us.
+  if (!LinuxPresentation::windowsGrab()) return true;
   const bool hadBoth = holdsKeyboard_ && holdsPointer_;
   holdsKeyboard_ = X11Display::grabKeyboard();
   holdsPointer_ = X11Display::grabPointer();

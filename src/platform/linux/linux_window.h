@@ -17,6 +17,10 @@ class LinuxScreens;
 class LinuxWindowRegistry;
 class LinuxWindow;
 
+// A popup of ours gets every key while it is open, whoever holds the grab,
+// and drops the grab as it closes: a lock closes it first.
+void closePopups();
+
 // The native window that shows one scene window.
 class SceneWidget : public QWidget {
  public:
@@ -61,6 +65,11 @@ class LinuxWindow : public Window {
   // Another window of ours took the grabs over.
   void abandonGrabs();
 
+  // Input the guard holds for us: keys as the layout makes them, and
+  // presses at a place on the root.
+  void deliverKey(const Event& event);
+  void pressedAt(QPoint onRoot);
+
   // Where the window is on the root, as Qt has it.
   QPoint nativeOrigin() const { return widget_->geometry().topLeft(); }
   // What the server tells of the native window, which any client can
@@ -94,6 +103,7 @@ class LinuxWindow : public Window {
   void startAnimations();
   void contentChanged();
   void handleKey(QKeyEvent& key);
+  void clicked(QPointF at);
 
   LinuxScreens& screens_;
   const LinuxEvents& events_;

@@ -75,15 +75,26 @@ void LinuxWindowRegistry::scheduleStackCheck() {
 }
 
 void LinuxWindowRegistry::restack() {
+  // The guard raises its own above ours in turn, which is no news.
   for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
     for (LinuxWindow* window : windows_)
       if (window->isVisible() && window->level() == level) X11Display::raise(window->nativeId());
   X11Display::flush();
 }
 
+void LinuxWindowRegistry::noteGuardWindow(uint32_t native) { guardWindows_.push_back(native); }
+
+void LinuxWindowRegistry::forgetGuardWindows() { guardWindows_.clear(); }
+
+bool LinuxWindowRegistry::isGuards(uint32_t native) const {
+  return std::find(guardWindows_.begin(), guardWindows_.end(), native) != guardWindows_.end();
+}
+
 bool LinuxWindowRegistry::stackedInOrder() const {
-  // The windows that restack() raises, in its order, must end the stack.
-  const auto order = X11Display::stackingOrder();
+  // The windows that restack() raises, in its order, must end the stack,
+  // but for the guard's above them.
+  auto order = X11Display::stackingOrder();
+  std::erase_if(order, [this](uint32_t native) { return isGuards(native); });
   std::vector<uint32_t> wanted;
   for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
     for (const LinuxWindow* window : windows_)
@@ -155,7 +166,7 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
       break;
     case XCB_MAP_NOTIFY: {
       const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-      if (map->event == root_ && !isOurs(map->window)) scheduleRestack();
+      if (map->event == root_ && !isOurs(map->window) && !isGuards(map->window)) scheduleRestack();
       break;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -175,6 +186,7 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
     // mask brings is enough; it comes wherever the window is.
     case XCB_DESTROY_NOTIFY: {
       const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (destroy->event == root_) std::erase(guardWindows_, destroy->window);
       if (destroy->event != destroy->window) break;
       if (LinuxWindow* window = find(destroy->window)) window->nativeDestroyed();
       break;
@@ -188,7 +200,7 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
     case XCB_CONFIGURE_NOTIFY: {
       const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (configure->event == root_) {
-        if (!isOurs(configure->window)) scheduleRestack();
+        if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
       } else if (configure->event == configure->window) {
         if (LinuxWindow* window = find(configure->window)) {
           window->configured(QRect(configure->x, configure->y, configure->width, configure->height));

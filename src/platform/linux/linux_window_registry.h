@@ -29,6 +29,11 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // Restacks on the next pass unless ours are already on top, in order.
   void scheduleStackCheck();
 
+  // The guard's windows stay above ours: we neither fight them for the top
+  // of the stack nor take their moves for tampering.
+  void noteGuardWindow(uint32_t native);
+  void forgetGuardWindows();
+
   // Only one window grabs at a time; a newer claim wins.
   void claimGrabs(LinuxWindow* window);
   void releaseGrabs(LinuxWindow* window);
@@ -45,12 +50,14 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
  private:
   LinuxWindow* find(uint32_t native) const;
   bool isOurs(uint32_t native) const { return find(native) != nullptr; }
+  bool isGuards(uint32_t native) const;
   bool stackedInOrder() const;
   bool isDeadWindowError(const void* message) const;
   void readdressInput(void* message) const;
 
   std::vector<LinuxWindow*> windows_;
   std::vector<uint32_t> destroyed_;
+  std::vector<uint32_t> guardWindows_;
   std::vector<std::string> told_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;

@@ -27,6 +27,21 @@ xcb_connection_t* X11Display::connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+bool X11Display::isKeymapChange(const xcb_generic_event_t* event) {
+  const std::uint8_t type = event->response_type & 0x7F;
+  if (type == XCB_MAPPING_NOTIFY) return true;
+  // Qt turns XKB on for its connection; pad0 holds the kind of XKB event,
+  // of which NewKeyboardNotify is 0 and MapNotify 1.
+  static const std::uint8_t xkbFirstEvent = [] {
+    const char name[] = "XKEYBOARD";
+    xcb_connection_t* c = connection();
+    Freed<xcb_query_extension_reply_t> xkb{
+        c ? xcb_query_extension_reply(c, xcb_query_extension(c, sizeof(name) - 1, name), nullptr) : nullptr};
+    return xkb.reply && xkb.reply->present ? xkb.reply->first_event : std::uint8_t(0);
+  }();
+  return xkbFirstEvent && type == xkbFirstEvent && event->pad0 <= 1;
+}
+
 xcb_window_t X11Display::root() {
   xcb_connection_t* c = connection();
   if (!c) return XCB_NONE;

@@ -46,6 +46,10 @@ class X11Display {
   // Tells Qt that the window has focus, which a grab alone does not.
   static void sendFocusIn(xcb_window_t window);
 
+  // A change of the keyboard's mapping or layout: XKB tells of these as
+  // its own events, not as core ones.
+  static bool isKeymapChange(const xcb_generic_event_t* event);
+
   static QPointF pointerPosition();
   // Synthetic pointer input through XTest, at global y-down coordinates.
   static void fakeMotion(QPointF at);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "guard/protocol.h"
+#include "platform/services/log.h"
+
+namespace sg {
+
+// Our end of the socket to stillgate-guard, the process that holds the input
+// while locked and outlives a crash of ours. A stillgate that the guard
+// started again finds the socket in the environment; any other starts its
+// own guard, and starts a new one whenever the guard dies.
+class GuardLink {
+ public:
+  // `arguments` are ours, without the program: a guard starts us again
+  // with them.
+  GuardLink(Log& log, QStringList arguments);
+  ~GuardLink();
+  GuardLink(const GuardLink&) = delete;
+  GuardLink& operator=(const GuardLink&) = delete;
+
+  bool connected() const { return socket_ >= 0; }
+  // This process was started again by a guard that holds a lock.
+  bool restartedLocked() const { return restartedLocked_; }
+
+  void send(guard::Kind kind);
+  void observeMessages(std::function<void(const guard::Message&)> observer);
+  // The guard went away; a new one is on its way.
+  void observeLoss(std::function<void()> observer);
+  // A guard we started is connected; not told of the first, started
+  // before anyone could listen.
+  void observeStart(std::function<void()> observer);
+
+ private:
+  void adopt(int socket);
+  void start();
+  void scheduleStart();
+  void readable();
+  void lost();
+
+  Log& log_;
+  QStringList restartArguments_;
+  int socket_ = -1;
+  pid_t pid_ = -1;
+  bool restartedLocked_ = false;
+  guard::Reader reader_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer startTimer_;
+  std::deque<std::chrono::steady_clock::time_point> starts_;
+  std::vector<std::function<void(const guard::Message&)>> messageObservers_;
+  std::vector<std::function<void()>> lossObservers_;
+  std::vector<std::function<void()>> startObservers_;
+};
+
+}  // namespace sg
