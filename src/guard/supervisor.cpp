@@ -184,6 +184,8 @@ void Supervisor::closed() {
     return;
   }
   shield_.cover();
+  // Grabs that stillgate held itself are free once the server has seen it go.
+  if (!shield_.holdsAll()) shield_.retryGrabs();
   say("stillgate went away while locked; the screens stay covered and the input held");
   scheduleRestart();
 }

@@ -1,0 +1,164 @@
+"""A lock stays a lock when stillgate or its guard dies: the real program,
+killed while locked, looked at from outside."""
+
+import os
+import signal
+import subprocess
+import threading
+import time
+import unittest
+
+from harness import BUS_NAME, FIRST_RUN_SETTINGS, TWO_MONITORS, Session, wait_for
+
+PASSWORD = "q7wz"
+DESKTOP = (255, 0, 255)
+COVER_NAME = "stillgate-guard cover"
+# How long after a crash the screen is looked at.
+LOOK_AFTER = 0.3
+
+
+def locked_session():
+    session = Session(screen="2048x768x24", xrandr=TWO_MONITORS)
+    session.__enter__()
+    try:
+        # A crash by a signal is the point here, not a fault for the
+        # sanitizers to report.
+        session.env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [session.env.get("ASAN_OPTIONS"), "handle_segv=0", "handle_abort=0"]))
+        session.run(["xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP])
+        session.write_password(PASSWORD)
+        session.write_settings(FIRST_RUN_SETTINGS)
+        session.start_program()
+        session.lock()
+    except BaseException:
+        session.close()
+        raise
+    return session
+
+
+def children(pid):
+    found = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split()
+    return [int(child) for child in found]
+
+
+def the_guard(session):
+    (guard,) = wait_for(lambda: children(session.program.pid), "the guard")
+    return guard
+
+
+def desktop_shows(session):
+    _, _, pixels = session.screenshot()
+    colour = bytes(DESKTOP)
+    return any(pixels[i:i + 3] == colour for i in range(0, len(pixels), 3))
+
+
+class Watcher:
+    """Another program that tries to take the keyboard again and again."""
+
+    def __init__(self, session):
+        self.session = session
+        self.seen = []
+        self._going = threading.Event()
+        self._thread = threading.Thread(target=self._watch)
+
+    def __enter__(self):
+        self._going.set()
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._going.clear()
+        self._thread.join()
+
+    def _watch(self):
+        while self._going.is_set():
+            self.seen.append((time.monotonic(), self.session.grab_state("keyboard")))
+
+
+def lock_screen_back(session, guard):
+    """True once a restarted stillgate shows its lock screen and the guard's
+    covers are gone."""
+    return (children(guard) and session.session_bus.name_has_owner(BUS_NAME)
+            and session.covering_windows() and not session.find_windows(COVER_NAME))
+
+
+def unlock(session):
+    session.xdotool("type", "--delay", "50", PASSWORD)
+    wait_for(session.unlocked, "the screen to be free and the grabs let go")
+
+
+class StillgateDies(unittest.TestCase):
+    def test_a_crash_while_locked_leaves_the_screen_locked_and_the_lock_screen_comes_back(self):
+        for name in ("SIGKILL", "SIGSEGV", "SIGABRT"):
+            with self.subTest(name):
+                session = locked_session()
+                try:
+                    guard = the_guard(session)
+                    with Watcher(session) as watcher:
+                        session.program.send_signal(getattr(signal, name))
+                        crashed = time.monotonic()
+                        session.program.wait()
+                        time.sleep(max(0.0, crashed + LOOK_AFTER - time.monotonic()))
+                        self.assertFalse(desktop_shows(session), "the desktop shows after the crash")
+                        wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
+                    self.assertNotIn("free", [state for _, state in watcher.seen])
+                    back = time.monotonic()
+                    print(f"{name}: the lock screen was back {1000 * (back - crashed):.0f} ms after the crash")
+                    unlock(session)
+                finally:
+                    session.close()
+
+    def test_a_crash_loop_keeps_the_screen_locked(self):
+        session = locked_session()
+        try:
+            guard = the_guard(session)
+            session.program.kill()
+            session.program.wait()
+            # Every stillgate the guard starts dies at once, until it gives up.
+            killed = set()
+            while len(killed) < 5:
+                for child in children(guard):
+                    if child not in killed:
+                        os.kill(child, signal.SIGKILL)
+                        killed.add(child)
+                time.sleep(0.01)
+            wait_for(lambda: "could not be started again" in session.log(), "the guard to give up")
+            self.assertFalse(desktop_shows(session), "the desktop shows")
+            self.assertEqual(session.grab_state("keyboard"), "held")
+            self.assertEqual(session.grab_state("pointer"), "held")
+            self.assertEqual(len(session.find_windows(COVER_NAME)), len(session.monitors()))
+        finally:
+            session.close()
+
+
+class GuardDies(unittest.TestCase):
+    def test_stillgate_holds_the_input_itself_and_a_new_guard_keeps_the_next_crash_locked(self):
+        session = locked_session()
+        try:
+            guard = the_guard(session)
+            with Watcher(session) as watcher:
+                os.kill(guard, signal.SIGKILL)
+                killed = time.monotonic()
+                wait_for(lambda: children(session.program.pid) not in ([], [guard]), "a new guard")
+                time.sleep(0.2)
+            held = [at for at, state in watcher.seen if at > killed and state == "held"]
+            self.assertTrue(held, "the keyboard is not held after the guard died")
+            print(f"the keyboard was held again {1000 * (held[0] - killed):.0f} ms after the guard died "
+                  f"(a probe's start included); seen free {[s for _, s in watcher.seen].count('free')} times")
+            self.assertEqual(session.grab_state("keyboard"), "held")
+
+            # The new guard waits beside the lock window: a crash now stays locked.
+            guard = the_guard(session)
+            session.program.kill()
+            session.program.wait()
+            time.sleep(LOOK_AFTER)
+            self.assertFalse(desktop_shows(session), "the desktop shows after the crash")
+            self.assertEqual(session.grab_state("keyboard"), "held")
+            wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
+            unlock(session)
+        finally:
+            session.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
