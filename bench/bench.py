@@ -41,8 +41,8 @@ def parse_arguments():
     parser.add_argument("--runs", type=int, default=20, help="runs per locker (default 20)")
     parser.add_argument("--settle", type=float, default=0.5,
                         help="seconds after a lock before memory and CPU are read (default 0.5)")
-    parser.add_argument("--idle", type=float, default=0.75,
-                        help="seconds of idle-locked CPU accounting per run (default 0.75)")
+    parser.add_argument("--idle", type=float, default=10,
+                        help="seconds of idle-locked CPU accounting, in each locker's first run (default 10)")
     parser.add_argument("--poll-us", type=int, default=100,
                         help="pause of the probe between two looks, in microseconds (default 100)")
     arguments = parser.parse_args()
@@ -93,8 +93,10 @@ def process_tree(pid):
 
 
 def memory_kib(pids):
-    """(RSS, PSS) in KiB summed over the processes."""
-    rss = pss = 0
+    """(RSS, USS) in KiB summed over the processes. USS, the pages only the
+    process has, does not move with other processes of the same libraries,
+    as PSS does."""
+    rss = uss = 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
@@ -102,11 +104,11 @@ def memory_kib(pids):
                     name, _, rest = line.partition(":")
                     if name == "Rss":
                         rss += int(rest.split()[0])
-                    elif name == "Pss":
-                        pss += int(rest.split()[0])
+                    elif name in ("Private_Clean", "Private_Dirty"):
+                        uss += int(rest.split()[0])
         except OSError:
             pass
-    return rss, pss
+    return rss, uss
 
 
 def cpu_ns(pids):
@@ -225,15 +227,24 @@ class Locker:
         for part in ("both", "covered", "held"):
             self.add(f"{prefix} {part}", figures[part])
 
-    def idle_locked(self, bench, pid):
+    def idle_locked(self, bench, pid, first):
         time.sleep(ARGS.settle)
         tree = process_tree(pid)
-        rss, pss = memory_kib(tree)
+        rss, uss = memory_kib(tree)
         self.add("rss", rss / 1024)
-        self.add("pss", pss / 1024)
-        x_before, before, wall = cpu_ns([bench.x_server]), cpu_ns(tree), monotonic_ns()
+        self.add("uss", uss / 1024)
+        # What the lock costs the X server (pixmaps, windows) is counted too.
+        self.add("x growth", (memory_kib([bench.x_server])[0] - bench.x_rss_unlocked) / 1024)
+        for helper in tree[1:]:
+            with contextlib.suppress(OSError), open(f"/proc/{helper}/comm") as comm:
+                if comm.read().strip() == "stillgate-guard":
+                    self.add("guard rss", memory_kib([helper])[0] / 1024)
+        if not first:
+            return
+        # Children included, and long enough to take in the slow timers.
+        x_before, before, wall = cpu_ns([bench.x_server]), cpu_ns(process_tree(pid)), monotonic_ns()
         time.sleep(ARGS.idle)
-        x_after, after, wall_after = cpu_ns([bench.x_server]), cpu_ns(tree), monotonic_ns()
+        x_after, after, wall_after = cpu_ns([bench.x_server]), cpu_ns(process_tree(pid)), monotonic_ns()
         self.cpu[0] += after - before
         self.cpu[1] += wall_after - wall
         self.x_cpu[0] += x_after - x_before
@@ -278,6 +289,7 @@ class Stillgate(Locker):
             return
         probe = self.bench.probe
         probe.settle()
+        self.bench.note_unlocked()
         probe.send(f"lock {GUARD_MS} external")
         if probe.process.stdout.readline().strip() != "watching":
             raise RuntimeError("the probe did not start watching")
@@ -287,7 +299,7 @@ class Stillgate(Locker):
         self.add_lock("dbus", figures)
         if first:
             self.add("first", figures["both"])
-        self.idle_locked(self.bench, self.pid)
+        self.idle_locked(self.bench, self.pid, first)
         self.unlock()
         if self.hot_key and not self.dead:
             self.run_hot_key()
@@ -340,11 +352,12 @@ class Other(Locker):
     def run(self, first):
         probe = self.bench.probe
         probe.settle()
+        self.bench.note_unlocked()
         answer = probe.ask(f"lock {GUARD_MS} spawn {self.log} {' '.join(self.argv)}")
         pid = answer.pop("pid")
         try:
             self.add_lock("start", self.bench.lock_figures(answer))
-            self.idle_locked(self.bench, pid)
+            self.idle_locked(self.bench, pid, first)
         finally:
             # Not an unlock: these lockers unlock only with the user's password.
             stop_group(pid)
@@ -374,6 +387,10 @@ class Bench:
         self.session = session
         self.probe = probe
         self.x_server = find_x_server()
+        self.x_rss_unlocked = 0
+
+    def note_unlocked(self):
+        self.x_rss_unlocked = memory_kib([self.x_server])[0]
         self.poll_ns = []  # time per look of the probe, its resolution
 
     def lock_figures(self, answer, t0=0):
@@ -406,6 +423,9 @@ def main():
             # overlay window, which no other client can see in the window
             # tree; a plain override-redirect window makes it measurable.
             env["XSECURELOCK_NO_COMPOSITE"] = "1"
+            # A fresh server's first paint of a screen costs a framebuffer's
+            # worth of work that no real desktop makes a locker pay.
+            session.run(["xsetroot", "-solid", "#3a5f7f"])
             probe = Probe(env)
             stack.callback(probe.close)
             monitors = probe.monitors()
@@ -493,7 +513,10 @@ def print_table(bench, lockers, monitors, elapsed):
                            ("last key → screens clear, ms", "unlock clear")):
         rows.append((label, [cell_time(stillgate, measure)] + [(None, "n/a ²")] * len(others), False))
     rows.append(("memory locked, RSS MiB", [cell_plain(l, "rss") for l in lockers], True))
-    rows.append(("memory locked, PSS MiB", [cell_plain(l, "pss") for l in lockers], True))
+    rows.append(("  of which stillgate-guard, RSS MiB",
+                 [cell_plain(stillgate, "guard rss")] + [(None, "—")] * len(others), False))
+    rows.append(("memory locked, USS MiB", [cell_plain(l, "uss") for l in lockers], True))
+    rows.append(("  X server growth while locked, MiB", [cell_plain(l, "x growth") for l in lockers], False))
     rows.append(("CPU idle-locked, %", [cell_cpu(l, "cpu") for l in lockers], True))
     rows.append(("  X server meanwhile, %", [cell_cpu(l, "x_cpu") for l in lockers], False))
 
@@ -525,7 +548,8 @@ def print_table(bench, lockers, monitors, elapsed):
     print()
     print("Stillgate: resident, locked by a D-Bus write of 'lock' (and the hot key by XTest);")
     print("the others: lock request = starting the process. CPU and X server: total CPU time")
-    print(f"over {ARGS.runs} × {ARGS.idle:g} s idle-locked (after {ARGS.settle:g} s), as a share of one core.")
+    print(f"over {ARGS.idle:g} s idle-locked in the first run (after {ARGS.settle:g} s), children included,")
+    print("as a share of one core. The root is painted once before the first lock.")
     if bench.poll_ns:
         print(f"Probe resolution: one look (grab try + window tree) every "
               f"{statistics.median(bench.poll_ns) / 1000:.0f} µs (median).")

@@ -106,9 +106,9 @@ static int keyboard_held(void) {
   return held;
 }
 
-/* Looks at the mapped override-redirect children of the root: *covered is
- * whether each monitor lies inside one of them, *clear whether none of them
- * overlaps any monitor. */
+/* Looks at the mapped override-redirect children of the root that show
+ * something: *covered is whether each monitor lies inside one of them,
+ * *clear whether none of them overlaps any monitor. */
 static void look(int *covered, int *clear) {
   *covered = 0;
   *clear = 1;
@@ -126,7 +126,9 @@ static void look(int *covered, int *clear) {
   for (int i = 0; i < n; i++) {
     xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(conn, attributes[i], NULL);
     xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(conn, geometries[i], NULL);
-    if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect) {
+    /* An input-only window covers nothing. */
+    if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect &&
+        a->_class != XCB_WINDOW_CLASS_INPUT_ONLY) {
       const int x0 = g->x, y0 = g->y;
       const int x1 = x0 + g->width + 2 * g->border_width, y1 = y0 + g->height + 2 * g->border_width;
       for (int m = 0; m < monitor_count; m++) {

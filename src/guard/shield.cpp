@@ -70,6 +70,11 @@ int Shield::fd() const { return xcb_get_file_descriptor(c_); }
 
 bool Shield::connected() const { return c_ && !xcb_connection_has_error(c_); }
 
+bool Shield::alive() {
+  Owned<xcb_get_input_focus_reply_t> reply{xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)};
+  return reply && connected();
+}
+
 void Shield::make(Window& window) {
   window.id = xcb_generate_id(c_);
   const std::uint32_t override = 1;

@@ -28,6 +28,8 @@ class Shield {
   bool open();
   int fd() const;
   bool connected() const;
+  // Asks the server, and answers whether it is still there.
+  bool alive();
 
   // Maps the input window on top and asks for both grabs in one go.
   void lock();

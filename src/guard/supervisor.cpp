@@ -199,6 +199,9 @@ void Supervisor::scheduleRestart() {
 
 void Supervisor::restart() {
   restartAt_.reset();
+  // Stillgate may have gone with the X server, at the end of the session:
+  // a new one would meet the next server that takes the display's number.
+  if (!shield_.alive()) return;
   restarts_.push_back(Clock::now());
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {

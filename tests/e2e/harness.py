@@ -127,6 +127,11 @@ def stop_process(process):
             process.wait()
 
 
+def kill_group(pid):
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(pid, signal.SIGKILL)
+
+
 class Session:
     def __init__(self, screen="1280x800x24", xrandr=(), accessibility=False, logind=False):
         self._screen = screen
@@ -294,7 +299,14 @@ class Session:
     # ---- the program ----
 
     def start_program(self):
-        self.program = self._spawn([STILLGATE], "stillgate.log")
+        # Its own process group, with its guard and any stillgate the guard
+        # starts again: all of it ends with the session, and nothing of it
+        # lives on into the next test's X server, which may get the same
+        # display number.
+        group = []
+        self._cleanup.callback(lambda: [kill_group(pid) for pid in group])
+        self.program = self._spawn([STILLGATE], "stillgate.log", start_new_session=True)
+        group.append(self.program.pid)
         wait_for(
             lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),
             "the program's bus name",
