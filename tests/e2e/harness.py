@@ -15,6 +15,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -254,11 +255,29 @@ class Session:
         self._cleanup.callback(stop_process, process)
         return process
 
+    def _write_cookie(self):
+        """An authority file with a fresh cookie for any display: as on a
+        real desktop, a client of an ended session cannot reach the next
+        server, which may get the same display number."""
+        path = os.path.join(self.root, "Xauthority")
+
+        def counted(data):
+            return struct.pack(">H", len(data)) + data
+
+        family_wild = 0xFFFF
+        entry = (struct.pack(">H", family_wild) + counted(b"") + counted(b"")
+                 + counted(b"MIT-MAGIC-COOKIE-1") + counted(os.urandom(16)))
+        with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as file:
+            file.write(entry)
+        self.env["XAUTHORITY"] = path
+        return path
+
     def _start_x(self):
+        cookie = self._write_cookie()
         read_end, write_end = os.pipe()
         try:
             self._spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp", "-auth", cookie,
                  "-screen", "0", self._screen],
                 "xvfb.log",
                 pass_fds=(write_end,),

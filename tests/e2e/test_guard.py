@@ -103,7 +103,7 @@ class Connection:
 class OtherClient:
     """Another program of the user, which may do anything to any window."""
 
-    def __init__(self, display):
+    def __init__(self, env):
         self.x = ctypes.CDLL("libX11.so.6")
         window, display_p, integer, unsigned = ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_uint
         signatures = {
@@ -133,7 +133,9 @@ class OtherClient:
         handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
         self._ignore = handler(lambda display, error: 0)
         self.x.XSetErrorHandler(self._ignore)
-        self.display = self.x.XOpenDisplay(display.encode())
+        # Xlib reads the cookie's file from the environment.
+        os.environ["XAUTHORITY"] = env["XAUTHORITY"]
+        self.display = self.x.XOpenDisplay(env["DISPLAY"].encode())
         if not self.display:
             raise AssertionError("the other client cannot open the display")
         self.root = self.x.XDefaultRootWindow(self.display)
@@ -347,7 +349,7 @@ class Tampering(unittest.TestCase):
         for action, tampering in TAMPERINGS.items():
             with self.subTest(action), Session(**options) as session:
                 guard, name, place = start(session)
-                other = OtherClient(session.env["DISPLAY"])
+                other = OtherClient(session.env)
                 session._cleanup.callback(other.close)
                 mapped = other.window()
                 other("XMapRaised", mapped)
