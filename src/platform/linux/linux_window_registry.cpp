@@ -151,6 +151,26 @@ void LinuxWindowRegistry::readdressInput(void* message) const {
   input->event_y = int16_t(input->root_y - origin.y());
 }
 
+bool LinuxWindowRegistry::isRootCopy(const xcb_generic_event_t* event) const {
+  // Only we ask for what happens to the root's children; Qt would take
+  // each of them for a change of the screens and read every monitor again.
+  // The first window field of these events is the one that heard it.
+  switch (event->response_type & ~0x80) {
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY: {
+      const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      return notify->event == root_ && notify->window != root_;
+    }
+    default:
+      return false;
+  }
+}
+
 bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -227,7 +247,7 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
     default:
       break;
   }
-  return false;
+  return isRootCopy(event);
 }
 
 }  // namespace sg

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstdint>
@@ -53,6 +55,7 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   bool isGuards(uint32_t native) const;
   bool stackedInOrder() const;
   bool isDeadWindowError(const void* message) const;
+  bool isRootCopy(const xcb_generic_event_t* event) const;
   void readdressInput(void* message) const;
 
   std::vector<LinuxWindow*> windows_;
