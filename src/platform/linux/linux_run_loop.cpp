@@ -31,7 +31,14 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
     // so that a caller may drop the handle of a one-shot call.
     self_ = shared_from_this();
     QObject::connect(timer_, &QTimer::timeout, [this] { fire(); });
-    timer_->start();
+    // A call for the next pass goes in line with the posted events: a zero
+    // timer would wait until every pending window event, paints included,
+    // has been handled.
+    if (ms == 0 && !repeats_)
+      QMetaObject::invokeMethod(
+          timer_, [this] { fire(); }, Qt::QueuedConnection);
+    else
+      timer_->start();
   }
 
   void invalidate() override {

@@ -279,6 +279,13 @@ void LinuxWindow::show() {
   if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
+  // Mapped by us first, in the same write: the screen is covered by the
+  // server's fill of the background pixel, and does not wait for the round
+  // trips of Qt's show. The window is override-redirect from its creation.
+  if (style() == WindowStyle::borderless) {
+    X11Display::map(nativeId_);
+    X11Display::flush();
+  }
   widget_->show();
 }
 
