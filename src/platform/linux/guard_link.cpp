@@ -110,6 +110,7 @@ void GuardLink::start() {
                                         "--restart", QCoreApplication::applicationFilePath().toStdString()};
   for (const QString& argument : restartArguments_) arguments.push_back(argument.toStdString());
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
