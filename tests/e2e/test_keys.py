@@ -44,6 +44,13 @@ class GermanKeyboard(unittest.TestCase):
                 press(session, *keys)
                 wait_for_unlock(session)
 
+    def test_a_layout_changed_while_locked_types_what_it_shows(self):
+        # German has z where US has y: the key is read with the new keymap.
+        with locked(["z", "a"], "us") as (session, _):
+            session.run(["setxkbmap", "de"])
+            press(session, "z", "a")
+            wait_for_unlock(session)
+
     def test_keys_without_text_reach_the_lock_screen(self):
         # Each breaks an attempt in order as a wrong key would; a key that
         # was dropped would let the attempt through.
