@@ -6,15 +6,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/linux/linux_images.h"
+#include "platform/linux/x11_display.h"
 
 namespace sg {
 
 namespace {
 
-constexpr int kTrayWaitMs = 1000;
 constexpr int kIconPixels = 64;
 
 std::uint64_t currentModifierFlags() {
@@ -46,13 +47,26 @@ bool isTrayWidget(QObject* object) {
 
 }  // namespace
 
-LinuxStatusBar::LinuxStatusBar() {
-  trayWait_.setInterval(kTrayWaitMs);
-  connect(&trayWait_, &QTimer::timeout, this, [this] { createIconWhenTrayExists(); });
+LinuxStatusBar::LinuxStatusBar() : managerAtom_(X11Display::atom("MANAGER")) {
+  // A new tray announces itself on the root to those who hear its structure.
+  X11Display::listenToRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 LinuxStatusBar::~LinuxStatusBar() {
-  if (qApp) qApp->removeEventFilter(this);
+  if (!qApp) return;
+  qApp->removeEventFilter(this);
+  qApp->removeNativeEventFilter(this);
+}
+
+bool LinuxStatusBar::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (icon_ || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
+  const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+  // Made once the event has been handled: Qt learns of the tray from it too.
+  if (client->type == managerAtom_ && client->window == X11Display::root())
+    QTimer::singleShot(0, this, [this] { createIconWhenTrayExists(); });
+  return false;
 }
 
 void LinuxStatusBar::show(StatusItemHandler& handler, ImagePtr image, const std::string& toolTip) {
@@ -60,18 +74,15 @@ void LinuxStatusBar::show(StatusItemHandler& handler, ImagePtr image, const std:
   image_ = std::move(image);
   toolTip_ = toolTip;
   qApp->installEventFilter(this);
+  qApp->installNativeEventFilter(this);
   createIconWhenTrayExists();
 }
 
 void LinuxStatusBar::createIconWhenTrayExists() {
   if (icon_) return;
-  // A session may start before its panel: keep looking until there is one,
-  // and only then make the icon, which settles how it is shown.
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    if (!trayWait_.isActive()) trayWait_.start();
-    return;
-  }
-  trayWait_.stop();
+  // A session may start before its panel: the icon is made once there is
+  // one, which settles how it is shown.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   icon_ = std::make_unique<QSystemTrayIcon>(iconOf(image_));
   icon_->setToolTip(QString::fromStdString(toolTip_));
   connect(icon_.get(), &QSystemTrayIcon::activated, this,

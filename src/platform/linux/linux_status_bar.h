@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -15,7 +15,8 @@ namespace sg {
 
 // The icon in the desktop's tray. Qt only offers activations, so a press
 // is an activation and its release is watched for on the icon's widget.
-class LinuxStatusBar : public QObject, public StatusBar {
+// A tray that comes later says so to every client, as its protocol has it.
+class LinuxStatusBar : public QObject, public StatusBar, public QAbstractNativeEventFilter {
  public:
   LinuxStatusBar();
   ~LinuxStatusBar() override;
@@ -26,6 +27,7 @@ class LinuxStatusBar : public QObject, public StatusBar {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void createIconWhenTrayExists();
@@ -36,7 +38,7 @@ class LinuxStatusBar : public QObject, public StatusBar {
   ImagePtr image_;
   std::string toolTip_;
   std::unique_ptr<QSystemTrayIcon> icon_;
-  QTimer trayWait_;
+  uint32_t managerAtom_ = 0;
   bool awaitingRelease_ = false;
   bool menuOpen_ = false;
 };

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QRect>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/linux/linux_window.h"
 #include "platform/linux/x11_display.h"
@@ -35,17 +34,9 @@ LinuxWindowRegistry::LinuxWindowRegistry() {
     if (grabber_) grabber_->ensureGrabs();
   });
 
-  // Hear of every top-level window that maps or moves in the stack, adding
-  // to whatever Qt already listens for on the root.
-  xcb_connection_t* c = X11Display::connection();
+  // Hear of every top-level window that maps or moves in the stack.
   root_ = X11Display::root();
-  if (c && root_ != XCB_NONE) {
-    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr);
-    const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    std::free(attributes);
-    xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-  }
+  X11Display::listenToRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

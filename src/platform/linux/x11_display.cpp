@@ -27,6 +27,25 @@ xcb_connection_t* X11Display::connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+void X11Display::listenToRoot(uint32_t mask) {
+  xcb_connection_t* c = connection();
+  const xcb_window_t window = root();
+  if (!c || window == XCB_NONE) return;
+  Freed<xcb_get_window_attributes_reply_t> attributes{
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)};
+  const uint32_t wanted = (attributes.reply ? attributes.reply->your_event_mask : 0) | mask;
+  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &wanted);
+  xcb_flush(c);
+}
+
+xcb_atom_t X11Display::atom(const char* name) {
+  xcb_connection_t* c = connection();
+  if (!c) return XCB_NONE;
+  Freed<xcb_intern_atom_reply_t> reply{
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
+  return reply.reply ? reply.reply->atom : XCB_NONE;
+}
+
 bool X11Display::isKeymapChange(const xcb_generic_event_t* event) {
   const std::uint8_t type = event->response_type & 0x7F;
   if (type == XCB_MAPPING_NOTIFY) return true;
@@ -148,14 +167,9 @@ QRect X11Display::rootGeometry() {
 }
 
 xcb_atom_t X11Display::opacityAtom() {
-  static xcb_atom_t atom = XCB_NONE;
-  xcb_connection_t* c = connection();
-  if (atom != XCB_NONE || !c) return atom;
-  static constexpr char kName[] = "_NET_WM_WINDOW_OPACITY";
-  Freed<xcb_intern_atom_reply_t> reply{
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr)};
-  if (reply.reply) atom = reply.reply->atom;
-  return atom;
+  static xcb_atom_t opacity = XCB_NONE;
+  if (opacity == XCB_NONE) opacity = atom("_NET_WM_WINDOW_OPACITY");
+  return opacity;
 }
 
 std::optional<double> X11Display::opacity(xcb_window_t window) {

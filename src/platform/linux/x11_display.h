@@ -26,6 +26,10 @@ class X11Display {
   static void ungrabKeyboard();
   static void ungrabPointer();
 
+  // Adds to what we hear of the root, keeping what Qt listens for.
+  static void listenToRoot(uint32_t mask);
+  static xcb_atom_t atom(const char* name);
+
   // What the server paints when the window maps, before any client does.
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
