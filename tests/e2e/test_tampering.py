@@ -56,11 +56,14 @@ def tamper(session, action, window):
     """Runs the tampering client; answers what it saw: the grab of each
     device right after the tampering, and the window that covers the place
     again, with the milliseconds it took."""
-    output = session.run([TAMPER, action, str(window)], check=False).stdout
+    done = session.run([TAMPER, action, str(window)], check=False)
+    output = done.stdout
     seen = dict(line.split(" ", 1) for line in output.splitlines() if " " in line)
     recovered = seen.get("recovered", "").split()
     if not recovered:
-        raise AssertionError(f"{action}: the lock window was not put right: {output!r}")
+        raise AssertionError(f"{action}: the lock window was not put right: {output!r}, "
+                             f"{done.stderr!r}, status {done.returncode}; "
+                             f"windows now: {session.viewable_windows()}")
     return seen, int(recovered[0]), float(recovered[1])
 
 
