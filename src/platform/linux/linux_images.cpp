@@ -77,9 +77,13 @@ const QImage& LinuxImageData::rasterAt(QSize size) const {
 
 Color LinuxImageData::averageColor() const {
   if (pixels_.isNull()) return Color::black();
-  const QImage one = pixels_.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const QColor c = one.pixelColor(0, 0);
-  return Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+  // Asked at every showing of a lock window, before it maps.
+  if (!average_) {
+    const QImage one = pixels_.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QColor c = one.pixelColor(0, 0);
+    average_ = Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+  }
+  return *average_;
 }
 
 LinuxImages::LinuxImages(const ResourceLocator& locator) : locator_(locator) {}

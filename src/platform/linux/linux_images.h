@@ -3,6 +3,7 @@
 #include <QImage>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/linux/resource_locator.h"
 #include "platform/services/images.h"
@@ -35,6 +36,7 @@ class LinuxImageData : public ImageData {
   QImage pixels_;
   std::shared_ptr<QSvgRenderer> vector_;
   mutable QImage raster_;
+  mutable std::optional<Color> average_;
 };
 
 class LinuxImages : public Images {
