@@ -95,6 +95,7 @@ class LinuxWindow : public Window {
   void releaseGrabs();
   void giveFocus();
   void show();
+  void finishShow();
   void hide();
   void place();
   void prewarm();
@@ -120,6 +121,8 @@ class LinuxWindow : public Window {
   bool holdsKeyboard_ = false;
   bool holdsPointer_ = false;
   bool prewarming_ = false;
+  // Mapped by us, Qt's show still to come.
+  bool mappedAhead_ = false;
 };
 
 }  // namespace sg
