@@ -270,7 +270,7 @@ void LinuxWindow::applyBackgroundPixel() {
 void LinuxWindow::show() {
   endPrewarm();
   if (level() == WindowLevel::shielding) closePopups();
-  if (widget_->isVisible() || mappedAhead_) {
+  if (widget_->isVisible()) {
     registry_.restack();
     return;
   }
@@ -279,35 +279,18 @@ void LinuxWindow::show() {
   if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
-  if (style() != WindowStyle::borderless) {
-    widget_->show();
-    return;
+  // Mapped by us first, in the same write: the screen is covered by the
+  // server's fill of the background pixel, and does not wait for the round
+  // trips of Qt's show. The window is override-redirect from its creation.
+  if (style() == WindowStyle::borderless) {
+    X11Display::map(nativeId_);
+    X11Display::flush();
   }
-  // Mapped by us at once: the server's fill of the background pixel covers
-  // the screen. Qt's show, with its round trips and the paint it asks for,
-  // follows on the next pass, out of the way of the rest of the lock. The
-  // window is override-redirect from its creation.
-  X11Display::map(nativeId_);
-  mappedAhead_ = true;
-  QMetaObject::invokeMethod(
-      widget_.get(), [this] { finishShow(); }, Qt::QueuedConnection);
-}
-
-void LinuxWindow::finishShow() {
-  if (!mappedAhead_) return;
-  mappedAhead_ = false;
   widget_->show();
-  // Qt may have heard of the map before it knew the window as shown, and
-  // a second map brings no Expose: it is asked for.
-  X11Display::expose(nativeId_);
 }
 
 void LinuxWindow::hide() {
   endPrewarm();
-  if (mappedAhead_) {
-    mappedAhead_ = false;
-    X11Display::unmap(nativeId_);
-  }
   releaseGrabs();
   originAnimation_.stop();
   fadeAnimation_.stop();
@@ -426,8 +409,6 @@ void LinuxWindow::nativeDestroyed() {
   registry_.noteDestroyed(nativeId_);
   const bool shown = isVisible() && !prewarming_;
   prewarming_ = false;
-  // A show that was still to finish went with the old widget.
-  mappedAhead_ = false;
   std::unique_ptr<SceneWidget> gone = std::move(widget_);
   makeWidget();
   gone.reset();

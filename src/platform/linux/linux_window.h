@@ -95,7 +95,6 @@ class LinuxWindow : public Window {
   void releaseGrabs();
   void giveFocus();
   void show();
-  void finishShow();
   void hide();
   void place();
   void prewarm();
@@ -121,8 +120,6 @@ class LinuxWindow : public Window {
   bool holdsKeyboard_ = false;
   bool holdsPointer_ = false;
   bool prewarming_ = false;
-  // Mapped by us, Qt's show still to come.
-  bool mappedAhead_ = false;
 };
 
 }  // namespace sg
