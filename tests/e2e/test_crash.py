@@ -41,8 +41,20 @@ def children(pid):
     return [int(child) for child in found]
 
 
+def named(pid, name):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            return comm.read().strip() == name
+    except OSError:
+        return False
+
+
 def the_guard(session):
-    (guard,) = wait_for(lambda: children(session.program.pid), "the guard")
+    """The guard process of the program; it may have other children for a
+    moment, the scripts it runs."""
+    def guards():
+        return [child for child in children(session.program.pid) if named(child, "stillgate-guard")]
+    (guard,) = wait_for(guards, "the guard")
     return guard
 
 
@@ -78,7 +90,8 @@ class Watcher:
 def lock_screen_back(session, guard):
     """True once a restarted stillgate shows its lock screen and the guard's
     covers are gone."""
-    return (children(guard) and session.session_bus.name_has_owner(BUS_NAME)
+    return (any(named(child, "stillgate") for child in children(guard))
+            and session.session_bus.name_has_owner(BUS_NAME)
             and session.covering_windows() and not session.find_windows(COVER_NAME))
 
 
@@ -118,7 +131,7 @@ class StillgateDies(unittest.TestCase):
             killed = set()
             while len(killed) < 5:
                 for child in children(guard):
-                    if child not in killed:
+                    if child not in killed and named(child, "stillgate"):
                         os.kill(child, signal.SIGKILL)
                         killed.add(child)
                 time.sleep(0.01)
@@ -139,7 +152,8 @@ class GuardDies(unittest.TestCase):
             with Watcher(session) as watcher:
                 os.kill(guard, signal.SIGKILL)
                 killed = time.monotonic()
-                wait_for(lambda: children(session.program.pid) not in ([], [guard]), "a new guard")
+                wait_for(lambda: any(named(child, "stillgate-guard") and child != guard
+                                     for child in children(session.program.pid)), "a new guard")
                 time.sleep(0.2)
             held = [at for at, state in watcher.seen if at > killed and state == "held"]
             self.assertTrue(held, "the keyboard is not held after the guard died")
