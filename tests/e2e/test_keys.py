@@ -3,6 +3,7 @@ characters made with dead keys and compose sequences, and keys that type
 nothing."""
 
 import contextlib
+import time
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, Session
@@ -48,6 +49,9 @@ class GermanKeyboard(unittest.TestCase):
         # German has z where US has y: the key is read with the new keymap.
         with locked(["z", "a"], "us") as (session, _):
             session.run(["setxkbmap", "de"])
+            # The change reaches the program as news of the X server, the
+            # keys through the guard; a user types after it has come.
+            time.sleep(1)
             press(session, "z", "a")
             wait_for_unlock(session)
 
