@@ -48,6 +48,7 @@ void AppDelegate::awakeFromNib() {
 
 void AppDelegate::applicationDidFinishLaunching() {
   startup_.applicationDidFinishLaunching();
+  backgroundComposer_.prepareScreenWindows();
   observePlatform();
   platform_.scripting().publish(scriptApplication_);
 }

@@ -37,11 +37,19 @@ void BackgroundComposer::updateIconPositions(bool force) {
 }
 
 void BackgroundComposer::applicationDidChangeScreenParameters() {
-  if (!state_.lockActive) return;
+  if (!state_.lockActive) {
+    prepareScreenWindows();
+    return;
+  }
   layout_.sizeLockWindow();
   for (std::size_t i = 1; i < elements_.windows.size(); ++i) elements_.windows[i]->orderOut();
   updateBackground();
   layout_.positionLock();
+}
+
+void BackgroundComposer::prepareScreenWindows() {
+  const auto screens = platform_.screens().screens();
+  for (std::size_t i = 1; i < screens.size(); ++i) windowForScreen(i, screens[i]);
 }
 
 void BackgroundComposer::buildFurtherScreens() {

@@ -29,6 +29,9 @@ class BackgroundComposer {
         battery_(battery) {}
 
   void updateBackground();
+  // Makes the windows of further screens ahead of a lock, which then only
+  // shows them.
+  void prepareScreenWindows();
   // Places the icons of the row that are shown; without force only after
   // the screen changed size.
   void updateIconPositions(bool force);

@@ -1,11 +1,23 @@
 #include "platform/linux/linux_run_loop.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
 
 namespace sg {
 
 namespace {
+
+// A Qt timer that also takes a call for the next pass as a posted event.
+class PassTimer : public QTimer {
+ public:
+  std::function<void()> onPass;
+
+ protected:
+  void customEvent(QEvent*) override {
+    if (onPass) onPass();
+  }
+};
 
 class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
  public:
@@ -22,7 +34,7 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
   }
 
   void start() {
-    timer_ = new QTimer;
+    timer_ = new PassTimer;
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(!repeats_);
     const double ms = std::ceil(std::max(0.0, interval_) * 1000.0);
@@ -31,14 +43,15 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
     // so that a caller may drop the handle of a one-shot call.
     self_ = shared_from_this();
     QObject::connect(timer_, &QTimer::timeout, [this] { fire(); });
-    // A call for the next pass goes in line with the posted events: a zero
-    // timer would wait until every pending window event, paints included,
-    // has been handled.
-    if (ms == 0 && !repeats_)
-      QMetaObject::invokeMethod(
-          timer_, [this] { fire(); }, Qt::QueuedConnection);
-    else
+    // A call for the next pass goes ahead of the posted events: a zero timer
+    // would wait until every pending window event, paints and flushes of
+    // other windows included, has been handled.
+    if (ms == 0 && !repeats_) {
+      timer_->onPass = [this] { fire(); };
+      QCoreApplication::postEvent(timer_, new QEvent(QEvent::User), Qt::HighEventPriority);
+    } else {
       timer_->start();
+    }
   }
 
   void invalidate() override {
@@ -73,7 +86,7 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
   bool repeats_;
   bool valid_ = true;
   std::function<void()> action_;
-  QTimer* timer_ = nullptr;
+  PassTimer* timer_ = nullptr;
   std::shared_ptr<QtTimer> self_;
 };
 

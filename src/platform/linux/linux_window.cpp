@@ -230,9 +230,12 @@ void LinuxWindow::clicked(QPointF at) {
 void LinuxWindow::pressedAt(QPoint onRoot) { clicked(QPointF(onRoot - nativeOrigin())); }
 
 void LinuxWindow::prewarm() {
-  // Shown once off-screen at creation and hidden after its first paint, so
-  // that the first lock does not pay for the backing store and for the
-  // painting code being paged in.
+  // Shown by Qt once, off-screen, at creation, and unmapped after its first
+  // paint: the first lock does not pay for the backing store and for the
+  // painting code being paged in. Qt goes on taking it for shown, so that
+  // from then on a lock maps it with one request, without the round trips
+  // of Qt's show; Qt follows the server's map and unmap as it does for any
+  // window.
   const QRect home = rounded(screens_.toNative(frame()));
   widget_->setGeometry(QRect(QPoint(-home.width() - 64, -home.height() - 64), home.size()));
   prewarming_ = true;
@@ -242,7 +245,7 @@ void LinuxWindow::prewarm() {
 void LinuxWindow::endPrewarm() {
   if (!prewarming_) return;
   prewarming_ = false;
-  widget_->hide();
+  X11Display::unmap(nativeId_);
   place();
 }
 
@@ -270,7 +273,7 @@ void LinuxWindow::applyBackgroundPixel() {
 void LinuxWindow::show() {
   endPrewarm();
   if (level() == WindowLevel::shielding) closePopups();
-  if (widget_->isVisible()) {
+  if (mapped_) {
     registry_.restack();
     return;
   }
@@ -279,14 +282,13 @@ void LinuxWindow::show() {
   if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
-  // Mapped by us first, in the same write: the screen is covered by the
-  // server's fill of the background pixel, and does not wait for the round
-  // trips of Qt's show. The window is override-redirect from its creation.
-  if (style() == WindowStyle::borderless) {
+  mapped_ = true;
+  // The screen is covered by the server's fill of the background pixel;
+  // Qt's flush of what was painted follows on its expose.
+  if (style() == WindowStyle::borderless)
     X11Display::map(nativeId_);
-    X11Display::flush();
-  }
-  widget_->show();
+  else
+    widget_->show();
 }
 
 void LinuxWindow::hide() {
@@ -296,8 +298,11 @@ void LinuxWindow::hide() {
   fadeAnimation_.stop();
   playedOrigin_.reset();
   playedFade_.reset();
-  widget_->hide();
-  X11Display::flush();
+  mapped_ = false;
+  if (style() == WindowStyle::borderless)
+    X11Display::unmap(nativeId_);
+  else
+    widget_->hide();
 }
 
 void LinuxWindow::contentChanged() {
@@ -392,9 +397,7 @@ void LinuxWindow::releaseGrabs() {
   registry_.releaseGrabs(this);
 }
 
-bool LinuxWindow::defended() const {
-  return style() == WindowStyle::borderless && isVisible() && !prewarming_ && widget_->isVisible();
-}
+bool LinuxWindow::defended() const { return style() == WindowStyle::borderless && isVisible() && mapped_; }
 
 bool LinuxWindow::isWhereMeant(QRect at) const {
   const QRect meant = home();
@@ -407,12 +410,16 @@ void LinuxWindow::nativeDestroyed() {
   // The grabs are on the root and outlive the window; a new native window
   // takes its place at once.
   registry_.noteDestroyed(nativeId_);
-  const bool shown = isVisible() && !prewarming_;
+  const bool shown = mapped_;
   prewarming_ = false;
+  mapped_ = false;
   std::unique_ptr<SceneWidget> gone = std::move(widget_);
   makeWidget();
   gone.reset();
-  if (style() == WindowStyle::borderless) registry_.tell(kDestroyed);
+  if (style() == WindowStyle::borderless) {
+    registry_.tell(kDestroyed);
+    prewarm();
+  }
   if (!shown) {
     place();
     return;

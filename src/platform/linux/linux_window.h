@@ -120,6 +120,8 @@ class LinuxWindow : public Window {
   bool holdsKeyboard_ = false;
   bool holdsPointer_ = false;
   bool prewarming_ = false;
+  // Mapped as a shown window; a borderless one stays shown to Qt throughout.
+  bool mapped_ = false;
 };
 
 }  // namespace sg

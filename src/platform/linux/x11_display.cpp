@@ -123,6 +123,13 @@ void X11Display::map(xcb_window_t window) {
   xcb_flush(c);
 }
 
+void X11Display::unmap(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  xcb_unmap_window(c, window);
+  xcb_flush(c);
+}
+
 std::optional<QRect> X11Display::geometry(xcb_window_t window) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_NONE) return std::nullopt;

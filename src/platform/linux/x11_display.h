@@ -34,6 +34,7 @@ class X11Display {
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
   static void map(xcb_window_t window);
+  static void unmap(xcb_window_t window);
   // Where the server has the window, in its parent.
   static std::optional<QRect> geometry(xcb_window_t window);
   static void configure(xcb_window_t window, QRect at);
