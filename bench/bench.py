@@ -330,6 +330,23 @@ class Stillgate(Locker):
             self.stop()
         time.sleep(0.3)
 
+    def run_crash(self):
+        """Once, after the runs: from a SIGKILL of a locked Stillgate to
+        every monitor covered again, by windows made after the kill (the
+        guard's). Its restarted Stillgate is stopped with the group."""
+        if self.dead:
+            return
+        probe = self.bench.probe
+        probe.settle()
+        probe.send(f"lock {GUARD_MS} external")
+        if probe.process.stdout.readline().strip() != "watching":
+            raise RuntimeError("the probe did not start watching")
+        self.properties.Set(INTERFACE, "lock", dbus.Int32(1), signature="ssv")
+        if self.bench.lock_figures(probe.read())["both"] is None:
+            return
+        time.sleep(ARGS.settle)
+        self.add("crash covered", self.bench.lock_figures(probe.ask(f"lock {GUARD_MS} kill {self.pid}"))["covered"])
+
     def stop(self):
         with contextlib.suppress(ProcessLookupError):
             os.kill(self.pid, signal.SIGTERM)
@@ -337,7 +354,7 @@ class Stillgate(Locker):
             while os.path.exists(f"/proc/{self.pid}/task") and time.monotonic() < deadline:
                 self.bench.probe.reap()
                 time.sleep(0.05)
-            stop_group(self.pid)
+        stop_group(self.pid)
 
 
 class Other(Locker):
@@ -447,6 +464,7 @@ def main():
                         print(f"\rrun {run + 1}/{ARGS.runs}", end="", file=sys.stderr, flush=True)
                     for locker in lockers:
                         locker.run(run == 0)
+                stillgate.run_crash()
             except BaseException:
                 for locker in lockers:
                     with contextlib.suppress(OSError), open(locker.log, errors="replace") as log:
@@ -509,6 +527,9 @@ def print_table(bench, lockers, monitors, elapsed):
     first = stillgate.samples.get("first")
     rows.append(("first lock of the process (1 run), ms",
                  [(None, f"{first[0]:.2f}" if first else "—")] + [(None, "—")] * len(others), False))
+    crash = stillgate.samples.get("crash covered")
+    rows.append(("SIGKILL while locked → screens covered again (1 run), ms",
+                 [(None, f"{crash[0]:.2f}" if crash else "—")] + [(None, "—")] * len(others), False))
     for label, measure in (("last key → keyboard free, ms", "unlock free"),
                            ("last key → screens clear, ms", "unlock clear")):
         rows.append((label, [cell_time(stillgate, measure)] + [(None, "n/a ²")] * len(others), False))
@@ -551,7 +572,7 @@ def print_table(bench, lockers, monitors, elapsed):
     print(f"over {ARGS.idle:g} s idle-locked in the first run (after {ARGS.settle:g} s), children included,")
     print("as a share of one core. The root is painted once before the first lock.")
     if bench.poll_ns:
-        print(f"Probe resolution: one look (grab try + window tree) every "
+        print(f"Probe resolution: one look (grab try; windows from the server's events) every "
               f"{statistics.median(bench.poll_ns) / 1000:.0f} µs (median).")
     print("Unlock: the sequence's keys by XTest 0.1 s apart, after every lock of Stillgate.")
     notes = []

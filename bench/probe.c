@@ -15,6 +15,9 @@
  *                                      starts at the last one's press)
  *   lock GUARD_MS external          -> watching, then covered T held T polls N
  *                                      (absolute: the caller sends the request)
+ *   lock GUARD_MS kill PID          -> covered DT held DT polls N   (PID is
+ *                                      killed by SIGKILL; only windows made
+ *                                      after it count as covering)
  *   unlock GUARD_MS GAP_MS KEYSYM... -> free DT clear DT polls N
  *                                      (each key pressed and released, GAP_MS
  *                                      apart; the clock starts at the last)
@@ -27,6 +30,7 @@
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -106,49 +110,169 @@ static int keyboard_held(void) {
   return held;
 }
 
-/* Looks at the mapped override-redirect children of the root that show
- * something: *covered is whether each monitor lies inside one of them,
- * *clear whether none of them overlaps any monitor. */
-static void look(int *covered, int *clear) {
-  *covered = 0;
-  *clear = 1;
+/* The children of the root as the server's events tell of them, so that a
+ * look costs no round trip and asks the server nothing while it works. */
+typedef struct {
+  xcb_window_t id;
+  rect_t at; /* border included */
+  int mapped, override_redirect;
+  int input_only; /* -1 until the server's answer is read */
+  xcb_get_window_attributes_cookie_t class_cookie;
+  int old; /* there before a kill: its coverage does not count after it */
+} tracked_t;
+
+static tracked_t *tracked;
+static int tracked_count, tracked_cap;
+
+static tracked_t *find_tracked(xcb_window_t id) {
+  for (int i = 0; i < tracked_count; i++)
+    if (tracked[i].id == id) return &tracked[i];
+  return NULL;
+}
+
+static tracked_t *add_tracked(xcb_window_t id) {
+  tracked_t *t = find_tracked(id);
+  if (t) return t;
+  if (tracked_count == tracked_cap) {
+    tracked_cap = tracked_cap ? 2 * tracked_cap : 64;
+    tracked = realloc(tracked, sizeof *tracked * (size_t)tracked_cap);
+  }
+  t = &tracked[tracked_count++];
+  *t = (tracked_t){.id = id, .input_only = -1, .class_cookie = xcb_get_window_attributes(conn, id)};
+  return t;
+}
+
+static void remove_tracked(xcb_window_t id) {
+  tracked_t *t = find_tracked(id);
+  if (t) *t = tracked[--tracked_count];
+}
+
+static void set_place(tracked_t *t, int x, int y, int w, int h, int border) {
+  t->at = (rect_t){x, y, w + 2 * border, h + 2 * border};
+}
+
+/* Reads a window that came to the root without a CreateNotify telling its
+ * size (a reparent), or every child at the start. */
+static void read_tracked(xcb_window_t id) {
+  tracked_t *t = add_tracked(id);
+  xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, id), NULL);
+  xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(conn, t->class_cookie, NULL);
+  if (!g || !a) {
+    remove_tracked(id);
+  } else {
+    set_place(t, g->x, g->y, g->width, g->height, g->border_width);
+    t->mapped = a->map_state != XCB_MAP_STATE_UNMAPPED;
+    t->override_redirect = a->override_redirect;
+    t->input_only = a->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+  }
+  free(g);
+  free(a);
+}
+
+static void handle_event(const xcb_generic_event_t *e) {
+  switch (e->response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY: {
+      const xcb_create_notify_event_t *c = (const void *)e;
+      if (c->parent != root) break;
+      tracked_t *t = add_tracked(c->window);
+      set_place(t, c->x, c->y, c->width, c->height, c->border_width);
+      t->override_redirect = c->override_redirect;
+      break;
+    }
+    case XCB_DESTROY_NOTIFY:
+      remove_tracked(((const xcb_destroy_notify_event_t *)e)->window);
+      break;
+    case XCB_MAP_NOTIFY: {
+      const xcb_map_notify_event_t *m = (const void *)e;
+      tracked_t *t = find_tracked(m->window);
+      if (t) {
+        t->mapped = 1;
+        t->override_redirect = m->override_redirect;
+      }
+      break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      tracked_t *t = find_tracked(((const xcb_unmap_notify_event_t *)e)->window);
+      if (t) t->mapped = 0;
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const xcb_configure_notify_event_t *c = (const void *)e;
+      tracked_t *t = find_tracked(c->window);
+      if (t) set_place(t, c->x, c->y, c->width, c->height, c->border_width);
+      break;
+    }
+    case XCB_GRAVITY_NOTIFY: {
+      const xcb_gravity_notify_event_t *g = (const void *)e;
+      tracked_t *t = find_tracked(g->window);
+      if (t) t->at.x = g->x, t->at.y = g->y;
+      break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const xcb_reparent_notify_event_t *r = (const void *)e;
+      if (r->parent == root)
+        read_tracked(r->window);
+      else
+        remove_tracked(r->window);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+static void drain_events(void) {
+  xcb_generic_event_t *e;
+  while ((e = xcb_poll_for_event(conn))) {
+    handle_event(e);
+    free(e);
+  }
+}
+
+static void start_tracking(void) {
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
   xcb_query_tree_reply_t *tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, root), NULL);
   if (!tree) return;
-  const int n = xcb_query_tree_children_length(tree);
   const xcb_window_t *children = xcb_query_tree_children(tree);
-  xcb_get_window_attributes_cookie_t *attributes = malloc(sizeof *attributes * (n ? n : 1));
-  xcb_get_geometry_cookie_t *geometries = malloc(sizeof *geometries * (n ? n : 1));
-  for (int i = 0; i < n; i++) {
-    attributes[i] = xcb_get_window_attributes(conn, children[i]);
-    geometries[i] = xcb_get_geometry(conn, children[i]);
-  }
-  int inside[MAX_MONITORS] = {0};
-  for (int i = 0; i < n; i++) {
-    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(conn, attributes[i], NULL);
-    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(conn, geometries[i], NULL);
-    /* An input-only window covers nothing. */
-    if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect &&
-        a->_class != XCB_WINDOW_CLASS_INPUT_ONLY) {
-      const int x0 = g->x, y0 = g->y;
-      const int x1 = x0 + g->width + 2 * g->border_width, y1 = y0 + g->height + 2 * g->border_width;
-      for (int m = 0; m < monitor_count; m++) {
-        const rect_t *r = &monitors[m];
-        if (x0 <= r->x && y0 <= r->y && x1 >= r->x + r->w && y1 >= r->y + r->h) inside[m] = 1;
-        if (x0 < r->x + r->w && x1 > r->x && y0 < r->y + r->h && y1 > r->y) *clear = 0;
-      }
-    }
-    free(a);
-    free(g);
-  }
-  free(attributes);
-  free(geometries);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); i++) read_tracked(children[i]);
   free(tree);
+}
+
+/* Looks at the mapped override-redirect children of the root that show
+ * something: *covered is whether each monitor lies inside one of them that
+ * is not old, *clear whether none of them overlaps any monitor. */
+static void look(int *covered, int *clear) {
+  drain_events();
+  int inside[MAX_MONITORS] = {0};
+  *clear = 1;
+  for (int i = 0; i < tracked_count; i++) {
+    tracked_t *t = &tracked[i];
+    if (!t->mapped || !t->override_redirect) continue;
+    if (t->input_only < 0) {
+      xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(conn, t->class_cookie, NULL);
+      t->input_only = a ? a->_class == XCB_WINDOW_CLASS_INPUT_ONLY : 1;
+      free(a);
+    }
+    /* An input-only window covers nothing. */
+    if (t->input_only) continue;
+    const int x0 = t->at.x, y0 = t->at.y, x1 = x0 + t->at.w, y1 = y0 + t->at.h;
+    for (int m = 0; m < monitor_count; m++) {
+      const rect_t *r = &monitors[m];
+      if (!t->old && x0 <= r->x && y0 <= r->y && x1 >= r->x + r->w && y1 >= r->y + r->h) inside[m] = 1;
+      if (x0 < r->x + r->w && x1 > r->x && y0 < r->y + r->h && y1 > r->y) *clear = 0;
+    }
+  }
   *covered = 1;
   for (int m = 0; m < monitor_count; m++) *covered &= inside[m];
 }
 
+static void sync_server(void) { free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL)); }
+
 /* Polls until covered and held (locking) or clear and free (unlocking);
- * first[0] and first[1] get the times each was first seen, or -1. */
+ * first[0] and first[1] get the times each was first seen, or -1. The
+ * windows are seen from events, which the server sends before it paints
+ * what a map exposes: a round trip after them waits for that paint. */
 static long watch(int locking, int64_t guard_ns, int64_t first[2]) {
   first[0] = first[1] = -1;
   const int64_t deadline = now_ns() + guard_ns;
@@ -157,7 +281,10 @@ static long watch(int locking, int64_t guard_ns, int64_t first[2]) {
     int covered, clear;
     if (first[0] < 0) {
       look(&covered, &clear);
-      if (locking ? covered : clear) first[0] = now_ns();
+      if (locking ? covered : clear) {
+        sync_server();
+        first[0] = now_ns();
+      }
     }
     if (first[1] < 0 && keyboard_held() == locking) first[1] = now_ns();
     polls++;
@@ -165,8 +292,6 @@ static long watch(int locking, int64_t guard_ns, int64_t first[2]) {
     pause_ns(poll_interval_ns);
   }
 }
-
-static void sync_server(void) { free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL)); }
 
 static int keycode_of(const char *word) {
   const xcb_keysym_t sym = (xcb_keysym_t)strtoul(word, NULL, 0);
@@ -258,6 +383,17 @@ static void command(char **w, int n) {
       answer("watching");
       const long polls = watch(1, guard, first);
       answer("covered %lld held %lld polls %ld", (long long)first[0], (long long)first[1], polls);
+    } else if (n == 4 && strcmp(w[2], "kill") == 0) {
+      drain_events();
+      for (int i = 0; i < tracked_count; i++) tracked[i].old = 1;
+      const int64_t t0 = now_ns();
+      if (kill((pid_t)strtol(w[3], NULL, 10), SIGKILL) != 0) {
+        answer("error cannot kill %s: %s", w[3], strerror(errno));
+        return;
+      }
+      const long polls = watch(1, guard, first);
+      for (int i = 0; i < tracked_count; i++) tracked[i].old = 0;
+      answer("covered %lld held %lld polls %ld", since(first[0], t0), since(first[1], t0), polls);
     } else {
       answer("error bad lock command");
     }
@@ -309,6 +445,7 @@ int main(int argc, char **argv) {
   root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
   symbols = xcb_key_symbols_alloc(conn);
   read_monitors();
+  start_tracking();
 
   char line[4096];
   while (fgets(line, sizeof line, stdin)) {
