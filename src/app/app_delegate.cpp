@@ -7,9 +7,10 @@ AppDelegate::AppDelegate(Platform& platform)
       store_(platform.paths(), platform.log()),
       outlets_(loadInterface(platform, *this)),
       layout_(platform.screens(), settings_, outlets_.lockScreen, background_),
-      textColoring_(settings_, outlets_.lockScreen),
+      textColoring_(settings_, store_, outlets_.lockScreen, doNotDisturb_),
       battery_(platform, settings_, outlets_.lockScreen, layout_),
-      backgroundComposer_(platform, settings_, state_, outlets_.lockScreen, background_, layout_, battery_),
+      backgroundComposer_(platform, settings_, store_, state_, outlets_.lockScreen, background_,
+                          {layout_, textColoring_, battery_}),
       displayPower_(platform, settings_, timers_),
       dimming_(platform, settings_, state_),
       clock_(platform.locale(), settings_, state_, timers_, outlets_.lockScreen, battery_),
@@ -18,9 +19,10 @@ AppDelegate::AppDelegate(Platform& platform)
       capsLock_(settings_, outlets_.lockScreen, layout_),
       holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
-      lockController_(
-          platform, settings_, state_, timers_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
-          {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_, circuitWindow_}),
+      lockController_(platform, settings_, state_, timers_, outlets_.lockScreen, sequence_,
+                      *outlets_.setPassword,
+                      {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_,
+                       circuitWindow_, background_}),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
@@ -48,7 +50,7 @@ void AppDelegate::awakeFromNib() {
 
 void AppDelegate::applicationDidFinishLaunching() {
   startup_.applicationDidFinishLaunching();
-  backgroundComposer_.prepareScreenWindows();
+  backgroundComposer_.prepareBackground();
   observePlatform();
   platform_.scripting().publish(scriptApplication_);
 }

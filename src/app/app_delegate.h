@@ -75,6 +75,7 @@ class AppDelegate : public InterfaceActions {
   LockTimers& timers() { return timers_; }
   LockController& lockController() { return lockController_; }
   Layout& layout() { return layout_; }
+  BackgroundState& backgroundState() { return background_; }
   Dimming& dimming() { return dimming_; }
   MailIndicator& mail() { return mail_; }
   CircuitWindow& circuitWindow() { return circuitWindow_; }

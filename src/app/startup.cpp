@@ -73,7 +73,7 @@ void Startup::applicationDidFinishLaunching() {
   chooseLockImage(file);
   settings_.desktopImageType =
       file.count(keys::desktopImageType) ? file.at(keys::desktopImageType).intValue() : 0;
-  applyTextColors();
+  parts_.textColoring.applyTextColor(settings_.textColor);
   e.batteryIndicator->setImageScaling(ImageScaling::proportionallyUpOrDown);
   readUnlockSequence();
   parts_.hotKey.install();
@@ -126,21 +126,9 @@ void Startup::chooseLockImage(const PlistDictionary& file) {
     const auto it = file.find(keys::lockImageURL);
     if (it != file.end())
       if (const auto bytes = platform_.workspace().contentsOfURL(it->second.stringValue()))
-        image = platform_.images().imageWithData(*bytes);
+        image = platform_.images().imageWithData(*bytes, outlets_.lockScreen.lockImage->frame().size);
   }
   if (image) outlets_.lockScreen.lockImage->setImage(image);
-}
-
-void Startup::applyTextColors() {
-  auto& e = outlets_.lockScreen;
-  const bool black = settings_.textColor != 0;
-  const Color text = black ? Color::black() : Color::white();
-  for (const auto& label : {e.time, e.musicText, e.capslockText, e.realPercentText})
-    label->setTextColor(text);
-  if (black) {
-    e.enterPassword->setTextColor(Color::white());
-    e.enterPassword->setBackgroundColor(Color::black());
-  }
 }
 
 void Startup::readUnlockSequence() {

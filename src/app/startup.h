@@ -46,7 +46,6 @@ class Startup {
   void detectBattery();
   void chooseLockImage(const PlistDictionary& file);
   void armScheduledLock(const PlistDictionary& file);
-  void applyTextColors();
   void readUnlockSequence();
 
   Platform& platform_;

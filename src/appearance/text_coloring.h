@@ -2,21 +2,35 @@
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "app/settings_store.h"
 
 namespace sg {
+
+class DoNotDisturb;
 
 // White items for dark backgrounds, black ones for light, each with its
 // shadow, or none in the flat look.
 class TextColoring {
  public:
-  TextColoring(const Settings& settings, LockScreenElements& elements)
-      : settings_(settings), elements_(elements) {}
+  TextColoring(Settings& settings, SettingsStore& store, LockScreenElements& elements,
+               DoNotDisturb& doNotDisturb)
+      : settings_(settings), store_(store), elements_(elements), doNotDisturb_(doNotDisturb) {}
 
+  // Chooses the colouring from the picture just put behind the lock image,
+  // stores it and shades the items to match.
+  void determineColor();
+  // Colours the texts and the typed-password field: 0 white, 1 black.
+  void applyTextColor(int color);
   void setShadows();
 
+  static double calcMax(double r, double g, double b);
+  static double calcMin(double r, double g, double b);
+
  private:
-  const Settings& settings_;
+  Settings& settings_;
+  SettingsStore& store_;
   LockScreenElements& elements_;
+  DoNotDisturb& doNotDisturb_;
 };
 
 }  // namespace sg

@@ -18,6 +18,8 @@ constexpr double kCircuitDelay = 0.01;
 constexpr double kRefreshInterval = 1.0;
 constexpr double kMailInterval = 4.0;
 constexpr const char* kOptionsError = "Error.  Make sure you have a valid combination of options.";
+constexpr const char* kBackgroundFailed =
+    "Your background image could not be loaded, please make sure it is in your pictures folder.";
 }  // namespace
 
 LockController::LockController(Platform& platform, const Settings& settings, LockState& state,
@@ -160,6 +162,15 @@ void LockController::closeWindow() {
   } else {
     transitions_.playUnlockTransition();
   }
+  reportBackgroundFailure();
+}
+
+void LockController::reportBackgroundFailure() {
+  auto& background = parts_.backgroundState;
+  if (!background.desktopImageFailed && !background.customImageFailed) return;
+  background.desktopImageFailed = false;
+  background.customImageFailed = false;
+  platform_.dialogs().alert(kBackgroundFailed);
 }
 
 void LockController::takeDownWindows() {

@@ -4,6 +4,7 @@
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "appearance/background_state.h"
 #include "input/unlock_sequence.h"
 #include "lock/lock_state.h"
 #include "lock/transitions.h"
@@ -33,6 +34,8 @@ class LockController {
     BatteryIndicator& battery;
     MailIndicator& mail;
     CircuitWindow& circuit;
+    // Tells of a background picture that failed, reported at the unlock.
+    BackgroundState& backgroundState;
   };
 
   LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,
@@ -61,6 +64,7 @@ class LockController {
   void closeWindow();
   void takeDownWindows();
   void unActive();
+  void reportBackgroundFailure();
 
   Platform& platform_;
   const Settings& settings_;

@@ -94,8 +94,8 @@ TEST_F(LockScreenItemsTest, IconRowPacksTheShownIcons) {
   for (const Case& c : {Case{true, false, false, 0, 0, 0}, Case{true, true, false, 0, -25, 25},
                         Case{true, false, true, -20, 25, 0}, Case{false, true, true, -20, 0, 25},
                         Case{true, true, true, -40, 0, 50}}) {
-    startWith({{"showBattery", c.battery}, {"showDoNotDisturb", c.dnd}, {"showShutDown", c.mail}});
     platform.power.adapter = true;
+    startWith({{"showBattery", c.battery}, {"showDoNotDisturb", c.dnd}, {"showShutDown", c.mail}});
     delegate->lock();
     const auto& e = delegate->elements();
     const Rect b = e.batteryIcon->frame();

@@ -24,11 +24,20 @@ ImagePtr TestImages::imageNamed(const std::string& name) {
   return std::make_shared<Image>(name, std::make_shared<TestImageData>(Size{25, 25}));
 }
 
-ImagePtr TestImages::imageWithData(const std::string& bytes) {
+ImagePtr pictureFromText(const std::string& text) {
   int width = 0;
   int height = 0;
-  if (std::sscanf(bytes.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return nullptr;
-  return std::make_shared<Image>("", std::make_shared<TestImageData>(Size{double(width), double(height)}));
+  Color color = Color::black();
+  const int read =
+      std::sscanf(text.c_str(), "%dx%d %lf %lf %lf", &width, &height, &color.red, &color.green, &color.blue);
+  if ((read != 2 && read != 5) || width <= 0 || height <= 0) return nullptr;
+  return std::make_shared<Image>("",
+                                 std::make_shared<TestImageData>(Size{double(width), double(height)}, color));
+}
+
+ImagePtr TestImages::imageWithData(const std::string& bytes, Size) {
+  decoded.push_back(bytes);
+  return pictureFromText(bytes);
 }
 
 TestPaths::TestPaths() {

@@ -144,23 +144,44 @@ class TestImageData : public ImageData {
   Color color_;
 };
 
+// A picture made from a text: "WxH", or "WxH R G B" for one colour (each
+// 0 to 1; black without); none for any other text.
+ImagePtr pictureFromText(const std::string& text);
+
 // Every resource name gives an image, unless listed as missing; decoded
-// pictures are "WxH" texts, so that tests can make any size.
+// pictures are made by pictureFromText, so that tests can make any size.
 class TestImages : public Images {
  public:
   std::vector<std::string> missing;
+  // Every picture decoded, as its text.
+  std::vector<std::string> decoded;
   ImagePtr imageNamed(const std::string& name) override;
-  ImagePtr imageWithData(const std::string& bytes) override;
+  ImagePtr imageWithData(const std::string& bytes, Size bound) override;
 };
 
+// Files by URL; each screen's desktop picture by the screen's frame, as the
+// text of a URL among the files.
 class TestWorkspace : public Workspace {
  public:
   std::map<std::string, std::string> files;
+  std::vector<std::pair<Rect, std::string>> desktopURLs;
   std::vector<std::string> opened;
+  // Every desktop picture read, as its URL.
+  std::vector<std::string> desktopReads;
   void openURL(const std::string& url) override { opened.push_back(url); }
   std::optional<std::string> contentsOfURL(const std::string& url) const override {
     const auto it = files.find(url);
     return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  std::string desktopImageURLForScreen(Rect screen) const override {
+    for (const auto& [frame, url] : desktopURLs)
+      if (frame == screen) return url;
+    return {};
+  }
+  ImagePtr desktopImage(const std::string& url, Size) override {
+    desktopReads.push_back(url);
+    const auto bytes = contentsOfURL(url);
+    return bytes ? pictureFromText(*bytes) : nullptr;
   }
 };
 

@@ -14,6 +14,8 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
 constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
+// Beyond this a picture is refused even where it would be decoded smaller.
+constexpr qint64 kMaxDecodedSide = 65535;
 
 bool acceptableSize(QSize size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
@@ -45,10 +47,31 @@ std::shared_ptr<const ImageData> decode(QImageReader& reader) {
   return std::make_shared<LinuxImageData>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+// A picture far larger than the screens it is shown on is decoded at the
+// size that covers them: a 12000 x 12000 photo costs a screen's worth of
+// memory, not half a gigabyte. Its size in points stays its own.
+std::shared_ptr<const ImageData> decodeBounded(QImageReader& reader, Size bound) {
+  const QSize full = reader.size();
+  if (!full.isValid() || full.isEmpty() || bound.width < 1 || bound.height < 1) return decode(reader);
+  const double scale = std::max(bound.width / full.width(), bound.height / full.height());
+  if (scale >= 1) return decode(reader);
+  if (qint64(full.width()) > kMaxDecodedSide || qint64(full.height()) > kMaxDecodedSide) return nullptr;
+  const QSize reduced(std::max(1, int(std::ceil(full.width() * scale))),
+                      std::max(1, int(std::ceil(full.height() * scale))));
+  reader.setScaledSize(reduced);
+  QImage pixels = reader.read();
+  if (pixels.isNull() || !acceptableSize(pixels.size())) return nullptr;
+  pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  pixels.setDevicePixelRatio(double(pixels.width()) / full.width());
+  return std::make_shared<LinuxImageData>(std::move(pixels), nullptr, full);
+}
+
 }  // namespace
 
-LinuxImageData::LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector)
-    : pixels_(std::move(pixels)), vector_(std::move(vector)) {}
+LinuxImageData::LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector, QSize picture)
+    : pixels_(std::move(pixels)),
+      vector_(std::move(vector)),
+      picture_(picture.isValid() ? picture : pixels_.size()) {}
 
 LinuxImageData::~LinuxImageData() = default;
 
@@ -58,19 +81,28 @@ Size LinuxImageData::naturalSize() const {
 }
 
 std::optional<Color> LinuxImageData::colorAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= pixels_.width() || y >= pixels_.height()) return std::nullopt;
-  const QColor c = pixels_.pixelColor(x, y);
+  if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return std::nullopt;
+  // A picture decoded smaller answers for its own pixels from the nearest
+  // one that was kept.
+  const int px = std::min(pixels_.width() - 1, int(qint64(x) * pixels_.width() / picture_.width()));
+  const int py = std::min(pixels_.height() - 1, int(qint64(y) * pixels_.height() / picture_.height()));
+  const QColor c = pixels_.pixelColor(px, py);
   return Color{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
 }
 
 const QImage& LinuxImageData::rasterAt(QSize size) const {
-  if (!vector_) return pixels_;
+  if (size == pixels_.size() && !vector_) return pixels_;
   if (raster_.size() != size) {
-    raster_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    raster_.fill(Qt::transparent);
-    QPainter painter(&raster_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    vector_->render(&painter);
+    if (vector_) {
+      raster_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      raster_.fill(Qt::transparent);
+      QPainter painter(&raster_);
+      painter.setRenderHint(QPainter::Antialiasing);
+      vector_->render(&painter);
+    } else {
+      raster_ = pixels_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      raster_.setDevicePixelRatio(1);
+    }
   }
   return raster_;
 }
@@ -120,12 +152,14 @@ ImagePtr LinuxImages::imageNamed(const std::string& name) {
   return std::make_shared<Image>(name, found->second);
 }
 
-ImagePtr LinuxImages::imageWithData(const std::string& bytes) {
+ImagePtr LinuxImages::imageWithData(const std::string& bytes, Size bound) {
   QByteArray array(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&array);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  auto data = decode(reader);
+  // Turned as the camera held it, and its size read as turned.
+  reader.setAutoTransform(true);
+  auto data = decodeBounded(reader, bound);
   if (!data) return nullptr;
   return std::make_shared<Image>(std::string(), std::move(data));
 }

@@ -16,25 +16,29 @@ namespace sg {
 // crisply at any size.
 class LinuxImageData : public ImageData {
  public:
-  explicit LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector = nullptr);
+  // `picture` is the size in pixels of the picture the pixels were decoded
+  // from, where they were decoded smaller.
+  explicit LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector = nullptr, QSize picture = {});
   ~LinuxImageData() override;
 
   Size naturalSize() const override;
-  int pixelsWide() const override { return pixels_.width(); }
-  int pixelsHigh() const override { return pixels_.height(); }
+  int pixelsWide() const override { return picture_.width(); }
+  int pixelsHigh() const override { return picture_.height(); }
   std::optional<Color> colorAt(int x, int y) const override;
 
   const QImage& pixels() const { return pixels_; }
   QSvgRenderer* vector() const { return vector_.get(); }
   // The mean colour of all pixels, what the server paints before we do.
   Color averageColor() const;
-  // The drawing rendered at a size in pixels, kept for the next paint at
-  // that size: a lock screen repaints the same images at the same sizes.
+  // The image at a size in pixels, rendered or scaled once and kept for
+  // the next paint at that size: a lock screen repaints the same images at
+  // the same sizes.
   const QImage& rasterAt(QSize size) const;
 
  private:
   QImage pixels_;
   std::shared_ptr<QSvgRenderer> vector_;
+  QSize picture_;
   mutable QImage raster_;
   mutable std::optional<Color> average_;
 };
@@ -43,7 +47,7 @@ class LinuxImages : public Images {
  public:
   explicit LinuxImages(const ResourceLocator& locator);
   ImagePtr imageNamed(const std::string& name) override;
-  ImagePtr imageWithData(const std::string& bytes) override;
+  ImagePtr imageWithData(const std::string& bytes, Size bound) override;
 
  private:
   std::shared_ptr<const ImageData> load(const std::string& name) const;

@@ -29,4 +29,8 @@ void LinuxWorkspace::openURL(const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
+std::string LinuxWorkspace::desktopImageURLForScreen(Rect) const { return {}; }
+
+ImagePtr LinuxWorkspace::desktopImage(const std::string&, Size) { return nullptr; }
+
 }  // namespace sg

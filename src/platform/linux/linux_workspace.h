@@ -10,6 +10,8 @@ class LinuxWorkspace : public Workspace {
   // fetches nothing from the network.
   std::optional<std::string> contentsOfURL(const std::string& url) const override;
   void openURL(const std::string& url) override;
+  std::string desktopImageURLForScreen(Rect screen) const override;
+  ImagePtr desktopImage(const std::string& url, Size bound) override;
 };
 
 }  // namespace sg

@@ -26,16 +26,13 @@ void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
   const auto* data = dynamic_cast<const LinuxImageData*>(image.data().get());
   if (!data || target.isEmpty()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (data->vector()) {
-    // Rendered once at the size it is drawn, in device pixels; a rotation
-    // leaves that size as it is.
-    const QTransform& t = painter.transform();
-    const QSize pixels(std::max(1, int(std::lround(target.width() * std::hypot(t.m11(), t.m12())))),
-                       std::max(1, int(std::lround(target.height() * std::hypot(t.m21(), t.m22())))));
-    painter.drawImage(target, data->rasterAt(pixels));
-    return;
-  }
-  painter.drawImage(target, data->pixels());
+  // Rendered or scaled once to the size it is drawn at, in device pixels;
+  // a rotation leaves that size as it is. A screen-sized picture is then
+  // copied at each paint, not scaled again.
+  const QTransform& t = painter.transform();
+  const QSize pixels(std::max(1, int(std::lround(target.width() * std::hypot(t.m11(), t.m12())))),
+                     std::max(1, int(std::lround(target.height() * std::hypot(t.m21(), t.m22())))));
+  painter.drawImage(target, data->rasterAt(pixels));
 }
 
 QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
