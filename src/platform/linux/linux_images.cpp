@@ -44,7 +44,9 @@ std::shared_ptr<const ImageData> decode(QImageReader& reader) {
   if (reader.size().isValid() && !acceptableSize(reader.size())) return nullptr;
   QImage pixels = reader.read();
   if (pixels.isNull() || !acceptableSize(pixels.size())) return nullptr;
-  return std::make_shared<LinuxImageData>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  const bool opaque = !pixels.hasAlphaChannel();
+  return std::make_shared<LinuxImageData>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                          nullptr, QSize(), opaque);
 }
 
 // A picture far larger than the screens it is shown on is decoded at the
@@ -61,17 +63,20 @@ std::shared_ptr<const ImageData> decodeBounded(QImageReader& reader, Size bound)
   reader.setScaledSize(reduced);
   QImage pixels = reader.read();
   if (pixels.isNull() || !acceptableSize(pixels.size())) return nullptr;
+  const bool opaque = !pixels.hasAlphaChannel();
   pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   pixels.setDevicePixelRatio(double(pixels.width()) / full.width());
-  return std::make_shared<LinuxImageData>(std::move(pixels), nullptr, full);
+  return std::make_shared<LinuxImageData>(std::move(pixels), nullptr, full, opaque);
 }
 
 }  // namespace
 
-LinuxImageData::LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector, QSize picture)
+LinuxImageData::LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector, QSize picture,
+                               bool opaque)
     : pixels_(std::move(pixels)),
       vector_(std::move(vector)),
-      picture_(picture.isValid() ? picture : pixels_.size()) {}
+      picture_(picture.isValid() ? picture : pixels_.size()),
+      opaque_(opaque) {}
 
 LinuxImageData::~LinuxImageData() = default;
 

@@ -18,7 +18,8 @@ class LinuxImageData : public ImageData {
  public:
   // `picture` is the size in pixels of the picture the pixels were decoded
   // from, where they were decoded smaller.
-  explicit LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector = nullptr, QSize picture = {});
+  explicit LinuxImageData(QImage pixels, std::shared_ptr<QSvgRenderer> vector = nullptr, QSize picture = {},
+                          bool opaque = false);
   ~LinuxImageData() override;
 
   Size naturalSize() const override;
@@ -27,6 +28,8 @@ class LinuxImageData : public ImageData {
   std::optional<Color> colorAt(int x, int y) const override;
 
   const QImage& pixels() const { return pixels_; }
+  // Whether the picture had no alpha channel.
+  bool isOpaque() const { return opaque_; }
   QSvgRenderer* vector() const { return vector_.get(); }
   // The mean colour of all pixels, what the server paints before we do.
   Color averageColor() const;
@@ -39,6 +42,7 @@ class LinuxImageData : public ImageData {
   QImage pixels_;
   std::shared_ptr<QSvgRenderer> vector_;
   QSize picture_;
+  bool opaque_;
   mutable QImage raster_;
   mutable std::optional<Color> average_;
 };

@@ -89,33 +89,48 @@ Qt::Alignment horizontal(TextAlignment alignment) {
   return Qt::AlignLeft;
 }
 
-// Paints `draw` once as a soft shadow and once plainly. The blur is
+bool casts(const std::optional<Shadow>& shadow, QSizeF size) {
+  return shadow && shadow->color.alpha > 0 && size.width() >= 1 && size.height() >= 1;
+}
+
+int shadowMargin(const Shadow& shadow) { return int(std::ceil(std::max(0.0, shadow.blurRadius))); }
+
+// The soft shadow of what `draw` paints in a view of `size`. The blur is
 // approximated by scaling a tinted copy down and back up.
+QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF size,
+                   const std::function<void(QPainter&)>& draw) {
+  const int margin = shadowMargin(shadow);
+  const QSize extent(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
+  QImage layer(extent, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter p(&layer);
+    p.setRenderHints(hints);
+    p.translate(margin, margin);
+    draw(p);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(layer.rect().translated(-margin, -margin), toQColor(shadow.color));
+  }
+  if (margin > 1) {
+    const double factor = std::max(1.0, margin / 2.0);
+    const QSize small(std::max(1, int(extent.width() / factor)), std::max(1, int(extent.height() / factor)));
+    layer = layer.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return layer;
+}
+
+void drawShadowLayer(QPainter& painter, const Shadow& shadow, const QImage& layer) {
+  const int margin = shadowMargin(shadow);
+  // A shadow offset is y-up: a negative height falls down the screen.
+  painter.drawImage(QPointF(shadow.offset.width - margin, -shadow.offset.height - margin), layer);
+}
+
+// Paints `draw` once as a soft shadow and once plainly.
 void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF size,
                 const std::function<void(QPainter&)>& draw) {
-  if (shadow && shadow->color.alpha > 0 && size.width() >= 1 && size.height() >= 1) {
-    const int margin = int(std::ceil(std::max(0.0, shadow->blurRadius)));
-    const QSize extent(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
-    QImage layer(extent, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-      QPainter p(&layer);
-      p.setRenderHints(painter.renderHints());
-      p.translate(margin, margin);
-      draw(p);
-      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      p.fillRect(layer.rect().translated(-margin, -margin), toQColor(shadow->color));
-    }
-    if (margin > 1) {
-      const double factor = std::max(1.0, margin / 2.0);
-      const QSize small(std::max(1, int(extent.width() / factor)),
-                        std::max(1, int(extent.height() / factor)));
-      layer = layer.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                  .scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    // A shadow offset is y-up: a negative height falls down the screen.
-    painter.drawImage(QPointF(shadow->offset.width - margin, -shadow->offset.height - margin), layer);
-  }
+  if (casts(shadow, size))
+    drawShadowLayer(painter, *shadow, shadowLayer(painter.renderHints(), *shadow, size, draw));
   draw(painter);
 }
 
@@ -198,7 +213,23 @@ void ScenePainter::paintContent(QPainter& painter, const View& view) {
     const ImagePtr& image = imageView->image();
     if (!image) return;
     const QRectF target = fitted(image->size(), rect, imageView->imageScaling());
-    withShadow(painter, view.shadow(), size, [&](QPainter& p) { drawImage(p, *image, target); });
+    const auto draw = [&](QPainter& p) { drawImage(p, *image, target); };
+    const auto* pixels = pixelsOf(image);
+    // An opaque picture over the whole view hides its own shadow.
+    const bool hidden = pixels && pixels->isOpaque() && target.contains(rect);
+    if (casts(view.shadow(), size) && !hidden) {
+      // Kept for the next paint: a screen-sized picture's shadow costs a
+      // screen's worth of work to make.
+      ShadowLayer& kept = shadows_[&view];
+      const ShadowLayer::Key key{image->data().get(), target, size, *view.shadow()};
+      if (kept.view.expired() || kept.view.lock().get() != &view || !(kept.key == key)) {
+        kept.view = std::const_pointer_cast<View>(view.weak_from_this().lock());
+        kept.key = key;
+        kept.layer = shadowLayer(painter.renderHints(), *view.shadow(), size, draw);
+      }
+      drawShadowLayer(painter, *view.shadow(), kept.layer);
+    }
+    draw(painter);
   } else if (const auto* field = dynamic_cast<const TextField*>(&view)) {
     if (field->backgroundColor()) painter.fillRect(rect, toQColor(*field->backgroundColor()));
     if (field->isBezeled()) {
@@ -258,6 +289,7 @@ void ScenePainter::scan(const View& view) {
 
 bool ScenePainter::noteChanges(const Window& window) {
   std::erase_if(swings_, [](const auto& entry) { return entry.second.view.expired(); });
+  std::erase_if(shadows_, [](const auto& entry) { return entry.second.view.expired(); });
   if (const ViewPtr& content = window.contentView()) scan(*content);
   return animating();
 }

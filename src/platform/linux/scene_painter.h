@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRectF>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -35,7 +37,21 @@ class ScenePainter {
   double angleOf(const View& view) const;
   void scan(const View& view);
 
+  struct ShadowLayer {
+    struct Key {
+      const void* pixels = nullptr;
+      QRectF target;
+      QSizeF size;
+      Shadow shadow;
+      bool operator==(const Key&) const = default;
+    };
+    std::weak_ptr<View> view;
+    Key key;
+    QImage layer;
+  };
+
   std::map<const View*, Swing> swings_;
+  std::map<const View*, ShadowLayer> shadows_;
 };
 
 }  // namespace sg
