@@ -4,6 +4,7 @@ shown."""
 
 import os
 import struct
+import time
 import unittest
 import zlib
 
@@ -88,6 +89,21 @@ class CustomPicture(unittest.TestCase):
                     self.assertFalse(near(pixel(session.screenshot(), left + 40, y), WHITE),
                                      f"linen at {left + 40},{y}")
             wait_for(lambda: session.settings().get("textColor") == 1, "black items stored")
+
+
+class ClearBackground(unittest.TestCase):
+    def test_shows_nothing_of_the_desktop_without_a_compositing_manager(self):
+        with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
+            desktop = (0x2e, 0x8b, 0x57)
+            session.run(["xsetroot", "-solid", "#2e8b57"])
+            session.write_password(PASSWORD)
+            session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=3))
+            session.start_program()
+            session.lock()
+            time.sleep(0.5)  # past the fade in
+            width, height, _ = shot = session.screenshot()
+            seen = {pixel(shot, x, y) for x in range(0, width, 16) for y in range(0, height, 16)}
+            self.assertFalse(any(near(colour, desktop) for colour in seen), "the desktop shows")
 
 
 class LargeOrBrokenPicture(unittest.TestCase):
