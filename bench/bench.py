@@ -45,6 +45,8 @@ def parse_arguments():
                         help="seconds of idle-locked CPU accounting, in each locker's first run (default 10)")
     parser.add_argument("--poll-us", type=int, default=100,
                         help="pause of the probe between two looks, in microseconds (default 100)")
+    parser.add_argument("--picture", action="store_true",
+                        help="Stillgate shows a 3840 x 2160 picture behind the lock on both monitors")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         parser.error("--runs must be at least 1")
@@ -263,7 +265,12 @@ class Stillgate(Locker):
         os.makedirs(config, 0o700, exist_ok=True)
         # A set-up user: the unlock sequence and the options of a first run
         # are stored, so no setup window opens.
-        for name, value in (("settings.plist", SEQUENCE), ("properties.plist", FIRST_RUN_SETTINGS)):
+        settings = dict(FIRST_RUN_SETTINGS)
+        if ARGS.picture:
+            picture = os.path.join(bench.session.root, "picture.jpg")
+            bench.session.run(["convert", "-size", "3840x2160", "gradient:#204060-#c08040", picture])
+            settings.update(desktopImageType=2, desktopImageURL="file://" + picture)
+        for name, value in (("settings.plist", SEQUENCE), ("properties.plist", settings)):
             path = os.path.join(config, name)
             with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "wb") as file:
                 plistlib.dump(value, file, fmt=plistlib.FMT_XML)
@@ -579,6 +586,8 @@ def print_table(bench, lockers, monitors, elapsed):
     if not stillgate.samples.get("hotkey both"):
         notes.append(f"¹ {stillgate.note or 'hot key not measured'}")
     notes.append(f"² {PASSWORD_ONLY}; killing the process is no unlock")
+    if ARGS.picture:
+        notes.append("Stillgate shows a 3840 x 2160 JPEG behind the lock on both monitors (--picture)")
     for locker in lockers:
         if locker.note and locker is not stillgate:
             notes.append(locker.note)
