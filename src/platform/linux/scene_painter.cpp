@@ -32,7 +32,15 @@ void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
   const QTransform& t = painter.transform();
   const QSize pixels(std::max(1, int(std::lround(target.width() * std::hypot(t.m11(), t.m12())))),
                      std::max(1, int(std::lround(target.height() * std::hypot(t.m21(), t.m22())))));
-  painter.drawImage(target, data->rasterAt(pixels));
+  const QImage& raster = data->rasterAt(pixels);
+  if (t.type() <= QTransform::TxTranslate) {
+    // On whole device pixels the raster is copied as it is, not sampled
+    // again at a fraction of a pixel off.
+    const QPointF at(std::round(target.x() + t.dx()) - t.dx(), std::round(target.y() + t.dy()) - t.dy());
+    painter.drawImage(at, raster);
+    return;
+  }
+  painter.drawImage(target, raster);
 }
 
 QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
