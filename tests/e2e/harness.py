@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 import dbus
 
@@ -577,3 +578,67 @@ class Session:
 
         walk("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", False)
         return texts
+
+
+# A dummy video card with outputs DUMMY0..DUMMY15, of which only the first is
+# on, at 1024x768. Hot-plugging is turning an output on or off by xrandr.
+XORG_CONFIG = """Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+EndSection
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5-1000
+    VertRefresh 5-200
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 4096 2048
+        Modes "1024x768"
+    EndSubSection
+EndSection
+"""
+
+
+class XorgSession(Session):
+    """A Session whose X server is Xorg on the dummy video driver, which has
+    real RandR outputs that can come and go while the program runs (Xvfb
+    has one fixed output). Xorg must run as root."""
+
+    def _start_x(self):
+        if os.geteuid() != 0:
+            raise unittest.SkipTest("Xorg on the dummy driver needs root")
+        cookie = self._write_cookie()
+        config = os.path.join(self.root, "xorg.conf")
+        with open(config, "w") as file:
+            file.write(XORG_CONFIG)
+        # An empty folder in place of the system's, so that what other
+        # packages install there does not change the server.
+        config_dir = os.path.join(self.root, "xorg.conf.d")
+        os.mkdir(config_dir)
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn(
+                ["Xorg", "-displayfd", str(write_end), "-config", config, "-configdir", config_dir,
+                 "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts", "-auth", cookie,
+                 "-logfile", os.path.join(self.root, "xorg.log")],
+                "xorg-output.log",
+                pass_fds=(write_end,),
+            )
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = read_line(numbers, "the X server").strip()
+        if not number:
+            with open(os.path.join(self.root, "xorg-output.log"), errors="replace") as log:
+                raise AssertionError(f"Xorg did not start:\n{log.read()}")
+        return ":" + number
