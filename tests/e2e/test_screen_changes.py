@@ -1,0 +1,127 @@
+"""Monitors that come, go or change their mode while the screen is locked, on
+an X server with real RandR outputs: every monitor is covered again, the
+keyboard stays held, nothing of the desktop shows, and the keys still unlock."""
+
+import contextlib
+import signal
+import threading
+import unittest
+
+from harness import FIRST_RUN_SETTINGS, XorgSession, wait_for
+
+PASSWORD = "q7wz"
+DESKTOP = (255, 0, 255)
+MODE = ["m1024", "65.00", "1024", "1048", "1184", "1344", "768", "771", "777", "806", "-hsync", "-vsync"]
+
+# While locked, in this order: the xrandr arguments of the change, the
+# monitors there are after it, and whether the program is busy meanwhile
+# while a window of the desktop follows the change, as a panel does: the
+# program then finds the news of the screen and of that window waiting
+# together, as on a loaded machine or in a sanitizer build.
+CHANGES = [
+    ("a second monitor comes on",
+     ["--output", "DUMMY1", "--mode", "m1024", "--right-of", "DUMMY0"],
+     [(0, 0, 1024, 768), (1024, 0, 1024, 768)], False),
+    # Both sides grow, and the second monitor moves along.
+    ("the first monitor changes its mode",
+     ["--output", "DUMMY0", "--mode", "1280x1024", "--output", "DUMMY1", "--right-of", "DUMMY0"],
+     [(0, 0, 1280, 1024), (1280, 0, 1024, 768)], False),
+    ("the second monitor goes off",
+     ["--output", "DUMMY1", "--off"],
+     [(0, 0, 1280, 1024)], False),
+    ("a second monitor comes on while the program is busy",
+     ["--output", "DUMMY1", "--mode", "m1024", "--right-of", "DUMMY0"],
+     [(0, 0, 1280, 1024), (1280, 0, 1024, 768)], True),
+]
+
+
+def where_the_desktop_shows(session):
+    """The monitors on which a screenshot finds a pixel of the desktop's colour."""
+    width, _, pixels = session.screenshot()
+    colour = bytes(DESKTOP)
+    showing = []
+    for x, y, w, h in session.monitors():
+        for row in range(y, y + h):
+            start = 3 * (width * row + x)
+            line = pixels[start:start + 3 * w]
+            found = line.find(colour)
+            while found >= 0 and found % 3:
+                found = line.find(colour, found + 1)
+            if found >= 0:
+                showing.append((x, y, w, h))
+                break
+    return showing
+
+
+@contextlib.contextmanager
+def busy(session):
+    """The program reads nothing from the X server until the block ends."""
+    session.program.send_signal(signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        session.program.send_signal(signal.SIGCONT)
+
+
+class KeyboardWatcher:
+    """Asks again and again, until the block ends, whether another client
+    could take the keyboard."""
+
+    def __init__(self, session):
+        self.session = session
+        self.seen = []
+        self._going = threading.Event()
+        self._thread = threading.Thread(target=self._watch)
+
+    def __enter__(self):
+        self._going.set()
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._going.clear()
+        self._thread.join()
+
+    def _watch(self):
+        while self._going.is_set():
+            self.seen.append(self.session.grab_state("keyboard"))
+
+
+class ScreenChanges(unittest.TestCase):
+    def test_monitors_changing_while_locked_never_show_the_desktop(self):
+        with XorgSession() as session:
+            session.run(["xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP])
+            session.run(["xrandr", "--newmode", *MODE])
+            session.run(["xrandr", "--addmode", "DUMMY1", "m1024"])
+            self.assertEqual(session.monitors(), [(0, 0, 1024, 768)])
+            session._spawn(["xmessage", "-geometry", "+0+0", "a window of the desktop"], "xmessage.log")
+            (desktop_window,) = wait_for(lambda: session.find_windows("xmessage"), "the desktop's window")
+            session.write_password(PASSWORD)
+            session.write_settings(FIRST_RUN_SETTINGS)
+            session.start_program()
+            self.assertEqual(where_the_desktop_shows(session), [(0, 0, 1024, 768)])
+            session.lock()
+            self.assertEqual(where_the_desktop_shows(session), [])
+
+            for name, arguments, monitors, while_busy in CHANGES:
+                with self.subTest(name):
+                    with KeyboardWatcher(session) as watcher:
+                        with busy(session) if while_busy else contextlib.nullcontext():
+                            session.run(["xrandr", *arguments])
+                            self.assertEqual(sorted(session.monitors()), monitors)
+                            if while_busy:
+                                width = max(x + w for x, _, w, _ in monitors)
+                                session.xdotool("windowsize", str(desktop_window), str(width), "20")
+                                wait_for(lambda: session.window_geometry(desktop_window)[2] == width,
+                                         "the desktop's window to follow")
+                        session.wait_for_lock()
+                    self.assertNotIn("free", watcher.seen)
+                    self.assertEqual(where_the_desktop_shows(session), [])
+                    session.assert_running()
+
+            session.xdotool("type", "--delay", "50", PASSWORD)
+            wait_for(session.unlocked, "the screen to be free and the grabs let go")
+
+
+if __name__ == "__main__":
+    unittest.main()
