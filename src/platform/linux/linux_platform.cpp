@@ -55,6 +55,11 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   // The program lives in the status area; closing a window never ends it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt drops a ConfigureNotify when a later one of the same window is
+  // queued, and with our watch on the root's children another window's
+  // resize counts as the root's: a monitor added while we were busy would
+  // go unseen, and uncovered. Set after the application, which turns it on.
+  QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   return application;
 }
 
