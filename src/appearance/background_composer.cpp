@@ -54,6 +54,9 @@ void BackgroundComposer::buildMainBackground() {
   switch (kind()) {
     case desktopPicture:
       background_.lastDesktopURL = platform_.workspace().desktopImageURLForScreen(main);
+      // A desktop without a picture (a bare root window) has nothing that
+      // failed to load: it gets linen and no complaint.
+      if (background_.lastDesktopURL.empty()) break;
       picture = platform_.workspace().desktopImage(background_.lastDesktopURL, bound);
       if (!picture) background_.desktopImageFailed = true;
       break;

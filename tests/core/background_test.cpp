@@ -150,6 +150,18 @@ TEST_F(BackgroundTest, PictureThatCannotBeHadShowsLinenAndIsToldOnceAtTheUnlock)
   }
 }
 
+TEST_F(BackgroundTest, DesktopWithoutAPictureGetsLinenWithoutAComplaint) {
+  startWith({{"desktopImageType", 0}});
+  lockAndUnlock();
+  EXPECT_FALSE(picture());
+  EXPECT_EQ(elements().window->backgroundPattern()->name(), "linen");
+  EXPECT_TRUE(platform.dialogsService.alerts.empty());
+  // A picture the desktop names but that cannot be read is told.
+  platform.workspaceService.desktopURLs = {{makeRect(0, 0, 1440, 900), kDesktop}};
+  lockAndUnlock();
+  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{kFailed});
+}
+
 TEST_F(BackgroundTest, ClearBackgroundIsSeeThroughWhileFurtherScreensShowLinen) {
   platform.screensService.frames = {makeRect(0, 0, 1440, 900), makeRect(1440, 0, 1280, 1024)};
   platform.workspaceService.files[kCustom] = "1920x1080";
