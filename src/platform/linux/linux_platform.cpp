@@ -82,7 +82,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       notifications_(std::make_unique<LinuxSystemNotifications>(*log_)),
       scripts_(std::make_unique<LinuxScripts>(*resources_)),
       scripting_(std::make_unique<LinuxScripting>(*log_)),
-      workspace_(std::make_unique<LinuxWorkspace>()),
+      workspace_(std::make_unique<LinuxWorkspace>(*screens_, *images_)),
       paths_(std::make_unique<LinuxPaths>()),
       locale_(std::make_unique<LinuxLocale>()),
       dialogs_(std::make_unique<LinuxDialogs>()),
