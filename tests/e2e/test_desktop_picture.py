@@ -1,5 +1,6 @@
 """The desktop picture behind the lock screen: the root window's pixmap that
-wallpaper setters leave, and the picture a GNOME desktop's settings name."""
+wallpaper setters leave, and the picture a GNOME or XFCE desktop's settings
+name."""
 
 import os
 import unittest
@@ -14,6 +15,8 @@ BLUE = b"\x00\x00\xff"
 GREEN = b"\x00\xff\x00"
 YELLOW = b"\xff\xff\x00"
 MAGENTA = b"\xff\x00\xff"
+
+XFCONF = "org.xfce.Xfconf"
 
 # (x, width) of the two monitors of TWO_MONITORS, each 768 high.
 LEFT = (0, 1024)
@@ -35,6 +38,21 @@ SCHEMAS = """<schemalist>
     <key name="color-scheme" type="s"><default>'default'</default></key>
   </schema>
 </schemalist>
+"""
+
+# GNOME's description of a picture at several sizes: a monitor of 1024 x
+# 768 takes the smallest that covers it.
+DESCRIPTION = """<?xml version="1.0"?>
+<background>
+  <static>
+    <duration>8640000.0</duration>
+    <file>
+      <size width="640" height="480">{folder}/dark.ppm</size>
+      <size width="1280" height="960">{folder}/light.ppm</size>
+      <size width="4000" height="3000">{folder}/dark.ppm</size>
+    </file>
+  </static>
+</background>
 """
 
 
@@ -113,6 +131,7 @@ class GnomeSettings(unittest.TestCase):
             ("the dark picture under a dark scheme", "GNOME", "prefer-dark", "light.ppm", (MAGENTA, MAGENTA)),
             ("a missing picture leaves the root pixmap", "GNOME", "default", "missing.ppm", (RED, BLUE)),
             ("another desktop's root pixmap", "i3", "default", "light.ppm", (RED, BLUE)),
+            ("a description of its pictures", "GNOME", "default", "pictures.xml", (GREEN, GREEN)),
         ]:
             with self.subTest(name), Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
                 schemas = os.path.join(session.root, "schemas")
@@ -122,6 +141,8 @@ class GnomeSettings(unittest.TestCase):
                 session.run(["glib-compile-schemas", schemas])
                 write_picture(os.path.join(session.root, "light.ppm"), 640, 480, [GREEN])
                 write_picture(os.path.join(session.root, "dark.ppm"), 640, 480, [MAGENTA])
+                with open(os.path.join(session.root, "pictures.xml"), "w") as file:
+                    file.write(DESCRIPTION.format(folder=session.root))
                 settings = os.path.join(session.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
                 os.makedirs(settings)
                 with open(os.path.join(settings, "keyfile"), "w") as file:
@@ -135,6 +156,26 @@ class GnomeSettings(unittest.TestCase):
                 set_wallpaper(session, "root.ppm", [RED, BLUE])
                 start_locked(session)
                 wait_for_picture(session, *expected)
+
+class XfceSettings(unittest.TestCase):
+    def test_each_monitor_shows_its_backdrop_over_the_root_pixmap(self):
+        with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
+            backdrops = {
+                "/backdrop/screen0/monitorL/workspace0/last-image": write_picture(
+                    os.path.join(session.root, "left.ppm"), 640, 480, [GREEN]),
+                "/backdrop/screen0/monitorR/workspace0/last-image": write_picture(
+                    os.path.join(session.root, "right.ppm"), 640, 480, [MAGENTA]),
+            }
+            session._spawn(["/usr/bin/python3", "-m", "dbusmock", XFCONF, "/org/xfce/Xfconf", XFCONF],
+                           "xfconf-mock.log")
+            wait_for(lambda: session.session_bus.name_has_owner(XFCONF), "the xfconf mock")
+            session.session_bus.get_object(XFCONF, "/org/xfce/Xfconf").AddMethod(
+                XFCONF, "GetProperty", "ss", "v", f"ret = {backdrops!r}.get(args[1], '')",
+                dbus_interface="org.freedesktop.DBus.Mock")
+            session.env["XDG_CURRENT_DESKTOP"] = "XFCE"
+            set_wallpaper(session, "root.ppm", [RED, BLUE])
+            start_locked(session)
+            wait_for_picture(session, GREEN, MAGENTA)
 
 
 if __name__ == "__main__":
