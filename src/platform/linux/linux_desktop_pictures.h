@@ -31,7 +31,8 @@ class LinuxDesktopPictures {
   LinuxDesktopPictures& operator=(const LinuxDesktopPictures&) = delete;
 
   // A file URL, or a text of our own for the root pixmap; empty when the
-  // screen has no picture. Two round trips at most to the X server.
+  // screen has no picture. Two round trips to the X server, a third where
+  // the pixmap does not reach over the whole screen.
   std::string urlForScreen(Area screen) const;
 
   static bool isRootPixmapURL(const std::string& url);
