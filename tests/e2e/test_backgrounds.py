@@ -92,18 +92,22 @@ class CustomPicture(unittest.TestCase):
 
 
 class ClearBackground(unittest.TestCase):
-    def test_shows_nothing_of_the_desktop_without_a_compositing_manager(self):
+    def test_shows_the_desktop_as_it_was_at_the_lock_never_as_it_goes_on(self):
         with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
-            desktop = (0x2e, 0x8b, 0x57)
+            before, after = (0x2e, 0x8b, 0x57), (0xd0, 0x40, 0xa0)
             session.run(["xsetroot", "-solid", "#2e8b57"])
             session.write_password(PASSWORD)
             session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=3))
             session.start_program()
             session.lock()
-            time.sleep(0.5)  # past the fade in
+            wait_for(lambda: near(pixel(session.screenshot(), 40, 700), before), "the desktop as it was")
+            # The desktop changes under the lock: the lock screen does not.
+            session.run(["xsetroot", "-solid", "#d040a0"])
+            time.sleep(0.5)
             width, height, _ = shot = session.screenshot()
             seen = {pixel(shot, x, y) for x in range(0, width, 16) for y in range(0, height, 16)}
-            self.assertFalse(any(near(colour, desktop) for colour in seen), "the desktop shows")
+            self.assertFalse(any(near(colour, after) for colour in seen), "the desktop shows as it is now")
+            self.assertFalse(near(pixel(shot, 1064, 700), before), "the further monitor shows linen")
 
 
 class LargeOrBrokenPicture(unittest.TestCase):

@@ -17,6 +17,7 @@
 #include "platform/linux/linux_screens.h"
 #include "platform/linux/linux_window_registry.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_pixels.h"
 
 namespace sg {
 
@@ -67,7 +68,7 @@ SceneWidget::SceneWidget(LinuxWindow& owner) : owner_(owner) {
 
 void SceneWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  owner_.painter_.paint(painter, owner_);
+  owner_.painter_.paint(painter, owner_, owner_.behind_);
   if (owner_.prewarming_) QTimer::singleShot(0, this, [this] { owner_.endPrewarm(); });
 }
 
@@ -279,6 +280,8 @@ void LinuxWindow::show() {
   }
   applyBackgroundPixel();
   place();
+  behind_ = QImage();
+  if (backgroundColor().alpha < 1 && !backgroundPattern()) behind_ = readScreen(home()).value_or(QImage());
   if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
@@ -299,6 +302,7 @@ void LinuxWindow::hide() {
   playedOrigin_.reset();
   playedFade_.reset();
   mapped_ = false;
+  behind_ = QImage();
   if (style() == WindowStyle::borderless)
     X11Display::unmap(nativeId_);
   else

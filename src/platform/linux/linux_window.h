@@ -122,6 +122,9 @@ class LinuxWindow : public Window {
   bool prewarming_ = false;
   // Mapped as a shown window; a borderless one stays shown to Qt throughout.
   bool mapped_ = false;
+  // What the screen showed under a see-through window as it went up, which
+  // it shows behind its views: the desktop as it was, never as it goes on.
+  QImage behind_;
 };
 
 }  // namespace sg

@@ -163,7 +163,7 @@ void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
 
 }  // namespace
 
-void ScenePainter::paint(QPainter& painter, const Window& window) {
+void ScenePainter::paint(QPainter& painter, const Window& window, const QImage& behind) {
   const Rect frame = window.frame();
   const QRectF all(0, 0, frame.size.width, frame.size.height);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -189,6 +189,12 @@ void ScenePainter::paint(QPainter& painter, const Window& window) {
     brush.setTransform(QTransform::fromTranslate(0, std::fmod(all.height(), tileSize.height())));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(all, brush);
+  } else if (window.backgroundColor().alpha < 1 && !behind.isNull()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(all, Qt::black);
+    painter.drawImage(QPointF(0, 0), behind);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(all, toQColor(window.backgroundColor()));
   } else {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(all, toQColor(window.backgroundColor()));

@@ -16,8 +16,9 @@ namespace sg {
 // core asks of its views.
 class ScenePainter {
  public:
-  // The painter's origin is the window's top-left corner, y down.
-  void paint(QPainter& painter, const Window& window);
+  // The painter's origin is the window's top-left corner, y down. A
+  // see-through background shows `behind` through it.
+  void paint(QPainter& painter, const Window& window, const QImage& behind = QImage());
 
   // Picks up rotations started since the last look; answers whether one is
   // still playing, so that the window keeps repainting.
