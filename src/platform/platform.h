@@ -9,6 +9,7 @@
 #include "platform/services/images.h"
 #include "platform/services/locale.h"
 #include "platform/services/log.h"
+#include "platform/services/music_player.h"
 #include "platform/services/paths.h"
 #include "platform/services/power_sources.h"
 #include "platform/services/presentation.h"
@@ -33,6 +34,7 @@ class Platform {
 
   virtual Screens& screens() = 0;
   virtual PowerSources& powerSources() = 0;
+  virtual MusicPlayer& musicPlayer() = 0;
   virtual Presentation& presentation() = 0;
   virtual Brightness& brightness() = 0;
   virtual SyntheticInput& syntheticInput() = 0;

@@ -29,6 +29,19 @@ class TestScreens : public Screens {
   }
 };
 
+// A player as the test sets it up.
+class TestMusicPlayer : public MusicPlayer {
+ public:
+  bool running = false;
+  std::optional<Track> track;
+  PlayerState state = PlayerState::stopped;
+  double position = 0;
+  bool isRunning() const override { return running; }
+  std::optional<Track> currentTrack() const override { return running ? track : std::nullopt; }
+  PlayerState playerState() const override { return running ? state : PlayerState::stopped; }
+  double playerPosition() const override { return position; }
+};
+
 class TestPowerSources : public PowerSources {
  public:
   std::vector<std::optional<PowerSourceDescription>> list{PowerSourceDescription{4321, 5000}};
@@ -305,6 +318,7 @@ class TestPlatform : public Platform {
   VirtualRunLoop loop;
   TestScreens screensService;
   TestPowerSources power;
+  TestMusicPlayer music;
   TestPresentation presentationService{loop};
   TestBrightness brightnessService;
   TestSyntheticInput input;
@@ -330,6 +344,7 @@ class TestPlatform : public Platform {
   }
   Screens& screens() override { return screensService; }
   PowerSources& powerSources() override { return power; }
+  MusicPlayer& musicPlayer() override { return music; }
   Presentation& presentation() override { return presentationService; }
   Brightness& brightness() override { return brightnessService; }
   SyntheticInput& syntheticInput() override { return input; }

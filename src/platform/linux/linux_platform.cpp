@@ -16,6 +16,7 @@
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
 #include "platform/linux/linux_log.h"
+#include "platform/linux/linux_music_player.h"
 #include "platform/linux/linux_paths.h"
 #include "platform/linux/linux_power_sources.h"
 #include "platform/linux/linux_presentation.h"
@@ -78,6 +79,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
+      musicPlayer_(std::make_unique<LinuxMusicPlayer>()),
       brightness_(std::make_unique<LinuxBrightness>()),
       notifications_(std::make_unique<LinuxSystemNotifications>(*log_)),
       scripts_(std::make_unique<LinuxScripts>(*resources_)),
@@ -104,6 +106,8 @@ WindowPtr LinuxPlatform::createWindow(Rect frame, WindowStyle style) {
 
 Screens& LinuxPlatform::screens() { return *screens_; }
 PowerSources& LinuxPlatform::powerSources() { return *powerSources_; }
+
+MusicPlayer& LinuxPlatform::musicPlayer() { return *musicPlayer_; }
 Presentation& LinuxPlatform::presentation() { return *presentation_; }
 Brightness& LinuxPlatform::brightness() { return *brightness_; }
 SyntheticInput& LinuxPlatform::syntheticInput() { return *syntheticInput_; }

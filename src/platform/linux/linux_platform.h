@@ -20,6 +20,7 @@ class LinuxLocale;
 class LinuxLog;
 class LinuxPaths;
 class LinuxPowerSources;
+class LinuxMusicPlayer;
 class LinuxPresentation;
 class LinuxRunLoop;
 class LinuxScreens;
@@ -47,6 +48,7 @@ class LinuxPlatform : public Platform {
 
   Screens& screens() override;
   PowerSources& powerSources() override;
+  MusicPlayer& musicPlayer() override;
   Presentation& presentation() override;
   Brightness& brightness() override;
   SyntheticInput& syntheticInput() override;
@@ -78,6 +80,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxSyntheticInput> syntheticInput_;
   std::unique_ptr<LinuxImages> images_;
   std::unique_ptr<LinuxPowerSources> powerSources_;
+  std::unique_ptr<LinuxMusicPlayer> musicPlayer_;
   std::unique_ptr<LinuxBrightness> brightness_;
   std::unique_ptr<LinuxSystemNotifications> notifications_;
   std::unique_ptr<LinuxScripts> scripts_;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/image.h"
+
+namespace sg {
+
+enum class PlayerState { stopped, playing, paused, fastForwarding, rewinding };
+
+struct Track {
+  std::string name;
+  // The track's own picture, no larger than the panel shows it; none when
+  // the track has none.
+  ImagePtr artwork;
+  // Seconds.
+  double duration = 0;
+};
+
+// The music player the lock screen tells of. Asking never starts a player
+// and never waits on one: the answers are what the player last told.
+class MusicPlayer {
+ public:
+  virtual ~MusicPlayer() = default;
+  virtual bool isRunning() const = 0;
+  // None while there is no current track.
+  virtual std::optional<Track> currentTrack() const = 0;
+  virtual PlayerState playerState() const = 0;
+  // Seconds into the current track.
+  virtual double playerPosition() const = 0;
+};
+
+}  // namespace sg
