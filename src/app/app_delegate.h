@@ -34,6 +34,7 @@
 #include "status/clock.h"
 #include "status/do_not_disturb.h"
 #include "status/mail_indicator.h"
+#include "status/music_panel.h"
 #include "status/script_application.h"
 
 namespace sg {
@@ -100,6 +101,7 @@ class AppDelegate : public InterfaceActions {
   BackgroundComposer backgroundComposer_;
   DisplayPower displayPower_;
   Dimming dimming_;
+  MusicPanel music_;
   Clock clock_;
   MailIndicator mail_;
   DoNotDisturb doNotDisturb_;

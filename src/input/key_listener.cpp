@@ -1,8 +1,19 @@
 #include "input/key_listener.h"
 
 #include "display/display_power.h"
+#include "platform/run_loop.h"
+#include "status/music_panel.h"
 
 namespace sg {
+
+namespace {
+constexpr std::int16_t kMediaKeys = 8;
+constexpr std::int64_t kPlayPause = 16;
+constexpr std::int64_t kNext = 19;
+constexpr std::int64_t kPrevious = 20;
+// The player has moved to the other track by then.
+constexpr double kTrackChangeDelay = 0.2;
+}  // namespace
 
 void KeyListener::sendEvent(const Event& event) {
   // Losing the focus while locked: click our own window to win it back.
@@ -10,6 +21,15 @@ void KeyListener::sendEvent(const Event& event) {
   // Here rather than in the matcher: keys typed into the masked field must
   // bring a darkened display back too.
   if (state_.lockActive && event.type == Event::keyDown) display_.wakeDisplay();
+  if (state_.lockActive && event.type == Event::systemDefined && event.subtype == kMediaKeys) {
+    // Both the press and the release of a key count.
+    const std::int64_t key = (event.data1 & 0xffffffff) >> 16;
+    if (key == kPlayPause) music_.updateiTunes();
+    if (key == kNext || key == kPrevious) {
+      MusicPanel& music = music_;
+      runLoop_.performAfterDelay(kTrackChangeDelay, [&music] { music.updateiTunes(); });
+    }
+  }
 }
 
 }  // namespace sg

@@ -8,6 +8,7 @@
 #include "status/battery_indicator.h"
 #include "status/clock.h"
 #include "status/mail_indicator.h"
+#include "status/music_panel.h"
 
 namespace sg {
 
@@ -89,6 +90,7 @@ void LockController::addStatusViews() {
     content->addSubview(e.musicText);
     content->addSubview(e.albumCover);
     content->addSubview(e.playPauseImage);
+    parts_.music.updateiTunes();
   }
   if (s.showBattery) {
     content->addSubview(e.batteryIndicator);

@@ -20,6 +20,7 @@ class Clock;
 class BatteryIndicator;
 class MailIndicator;
 class CircuitWindow;
+class MusicPanel;
 
 // Puts the lock screen up and takes it down, with the flags and timers of
 // one lock cycle. The only writer of the lock flags.
@@ -34,6 +35,7 @@ class LockController {
     BatteryIndicator& battery;
     MailIndicator& mail;
     CircuitWindow& circuit;
+    MusicPanel& music;
     // Tells of a background picture that failed, reported at the unlock.
     BackgroundState& backgroundState;
   };

@@ -19,6 +19,7 @@
 #include "platform/services/status_bar.h"
 #include "platform/services/synthetic_input.h"
 #include "platform/services/system_notifications.h"
+#include "platform/services/text_measurement.h"
 #include "platform/services/workspace.h"
 #include "platform/window.h"
 
@@ -35,6 +36,7 @@ class Platform {
   virtual Screens& screens() = 0;
   virtual PowerSources& powerSources() = 0;
   virtual MusicPlayer& musicPlayer() = 0;
+  virtual TextMeasurement& textMeasurement() = 0;
   virtual Presentation& presentation() = 0;
   virtual Brightness& brightness() = 0;
   virtual SyntheticInput& syntheticInput() = 0;

@@ -53,6 +53,18 @@ void View::setShadow(std::optional<Shadow> shadow) {
   setNeedsDisplay();
 }
 
+void View::setAlphaValue(double alpha) {
+  if (alpha_ == alpha) return;
+  alpha_ = alpha;
+  setNeedsDisplay();
+}
+
+void View::setCornerRadius(double radius) {
+  if (cornerRadius_ == radius) return;
+  cornerRadius_ = radius;
+  setNeedsDisplay();
+}
+
 void View::setAnchorPoint(Point anchor) {
   anchorPoint_ = anchor;
   setNeedsDisplay();

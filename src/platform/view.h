@@ -52,6 +52,11 @@ class View : public std::enable_shared_from_this<View> {
   void setHidden(bool hidden);
   const std::optional<Shadow>& shadow() const { return shadow_; }
   void setShadow(std::optional<Shadow> shadow);
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha);
+  // Rounds the corners, and clips what the view draws to them.
+  double cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(double radius);
 
   // Unit coordinates of the point the view turns about. The frame's origin
   // is where that point stands in the superview.
@@ -79,6 +84,8 @@ class View : public std::enable_shared_from_this<View> {
   Rect frame_;
   bool hidden_ = false;
   std::optional<Shadow> shadow_;
+  double alpha_ = 1;
+  double cornerRadius_ = 0;
   Point anchorPoint_{0, 0};
   unsigned autoresizing_ = fixedMargins;
   std::optional<RotationAnimation> rotationAnimation_;

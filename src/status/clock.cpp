@@ -1,6 +1,7 @@
 #include "status/clock.h"
 
 #include "status/battery_indicator.h"
+#include "status/music_panel.h"
 
 namespace sg {
 
@@ -9,8 +10,18 @@ void Clock::updateTime() {
     invalidate(timers_.timer);
     return;
   }
-  if (settings_.showTime) elements_.time->setStringValue(locale_.shortTime());
+  if (settings_.showTime) elements_.time->setStringValue(platform_.locale().shortTime());
+  if (settings_.showMusic) checkPlayPause();
   if (settings_.showBattery && battery_.showChargePercentage()) battery_.updateBattery(true);
+}
+
+void Clock::checkPlayPause() {
+  const MusicPlayer& player = platform_.musicPlayer();
+  if (!player.isRunning()) return;
+  const PlayerState state = player.playerState();
+  if ((state == PlayerState::playing && music_.musicShownPaused()) ||
+      (state == PlayerState::paused && !music_.musicShownPaused()))
+    music_.updateiTunes();
 }
 
 }  // namespace sg

@@ -42,6 +42,12 @@ class TestMusicPlayer : public MusicPlayer {
   double playerPosition() const override { return position; }
 };
 
+// Seven points a byte, whatever the font.
+class TestTextMeasurement : public TextMeasurement {
+ public:
+  double widthOf(const std::string& text, const Font&) const override { return 7.0 * double(text.size()); }
+};
+
 class TestPowerSources : public PowerSources {
  public:
   std::vector<std::optional<PowerSourceDescription>> list{PowerSourceDescription{4321, 5000}};
@@ -319,6 +325,7 @@ class TestPlatform : public Platform {
   TestScreens screensService;
   TestPowerSources power;
   TestMusicPlayer music;
+  TestTextMeasurement textMeasurementService;
   TestPresentation presentationService{loop};
   TestBrightness brightnessService;
   TestSyntheticInput input;
@@ -345,6 +352,7 @@ class TestPlatform : public Platform {
   Screens& screens() override { return screensService; }
   PowerSources& powerSources() override { return power; }
   MusicPlayer& musicPlayer() override { return music; }
+  TextMeasurement& textMeasurement() override { return textMeasurementService; }
   Presentation& presentation() override { return presentationService; }
   Brightness& brightness() override { return brightnessService; }
   SyntheticInput& syntheticInput() override { return input; }

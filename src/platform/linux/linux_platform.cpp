@@ -27,6 +27,7 @@
 #include "platform/linux/linux_status_bar.h"
 #include "platform/linux/linux_synthetic_input.h"
 #include "platform/linux/linux_system_notifications.h"
+#include "platform/linux/linux_text_measurement.h"
 #include "platform/linux/linux_window.h"
 #include "platform/linux/linux_window_registry.h"
 #include "platform/linux/linux_workspace.h"
@@ -80,6 +81,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
       musicPlayer_(std::make_unique<LinuxMusicPlayer>()),
+      textMeasurement_(std::make_unique<LinuxTextMeasurement>()),
       brightness_(std::make_unique<LinuxBrightness>()),
       notifications_(std::make_unique<LinuxSystemNotifications>(*log_)),
       scripts_(std::make_unique<LinuxScripts>(*resources_)),
@@ -108,6 +110,8 @@ Screens& LinuxPlatform::screens() { return *screens_; }
 PowerSources& LinuxPlatform::powerSources() { return *powerSources_; }
 
 MusicPlayer& LinuxPlatform::musicPlayer() { return *musicPlayer_; }
+
+TextMeasurement& LinuxPlatform::textMeasurement() { return *textMeasurement_; }
 Presentation& LinuxPlatform::presentation() { return *presentation_; }
 Brightness& LinuxPlatform::brightness() { return *brightness_; }
 SyntheticInput& LinuxPlatform::syntheticInput() { return *syntheticInput_; }

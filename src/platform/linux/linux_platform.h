@@ -21,6 +21,7 @@ class LinuxLog;
 class LinuxPaths;
 class LinuxPowerSources;
 class LinuxMusicPlayer;
+class LinuxTextMeasurement;
 class LinuxPresentation;
 class LinuxRunLoop;
 class LinuxScreens;
@@ -49,6 +50,7 @@ class LinuxPlatform : public Platform {
   Screens& screens() override;
   PowerSources& powerSources() override;
   MusicPlayer& musicPlayer() override;
+  TextMeasurement& textMeasurement() override;
   Presentation& presentation() override;
   Brightness& brightness() override;
   SyntheticInput& syntheticInput() override;
@@ -81,6 +83,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxImages> images_;
   std::unique_ptr<LinuxPowerSources> powerSources_;
   std::unique_ptr<LinuxMusicPlayer> musicPlayer_;
+  std::unique_ptr<LinuxTextMeasurement> textMeasurement_;
   std::unique_ptr<LinuxBrightness> brightness_;
   std::unique_ptr<LinuxSystemNotifications> notifications_;
   std::unique_ptr<LinuxScripts> scripts_;

@@ -1,13 +1,14 @@
 #include "platform/linux/scene_painter.h"
 
-#include <QFontDatabase>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "platform/linux/linux_images.h"
+#include "platform/linux/linux_text_measurement.h"
 
 namespace sg {
 
@@ -62,21 +63,6 @@ QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
       return fit < 1 ? centred(iw * fit, ih * fit) : centred(iw, ih);
   }
   return frame;
-}
-
-QFont fontFor(const Font& font) {
-  QFont qfont;
-  const QString family = QString::fromStdString(font.family);
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
-    qfont.setFamily(family);
-  } else {
-    qfont.setStyleHint(QFont::SansSerif);
-    qfont.setFamilies(
-        {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
-  }
-  // Our points are pixels at a scale of one.
-  qfont.setPixelSize(std::max(1, int(std::lround(font.size > 0 ? font.size : 13))));
-  return qfont;
 }
 
 QString displayedText(const TextField& field) {
@@ -214,6 +200,13 @@ void ScenePainter::paintView(QPainter& painter, const View& view, double parentH
   const double angle = angleOf(view);
   if (angle != 0) painter.rotate(-angle);
   painter.translate(-anchor.x * f.size.width, -(1 - anchor.y) * f.size.height);
+  painter.setOpacity(painter.opacity() * std::clamp(view.alphaValue(), 0.0, 1.0));
+  if (view.cornerRadius() > 0) {
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, f.size.width, f.size.height), view.cornerRadius(),
+                           view.cornerRadius());
+    painter.setClipPath(rounded, Qt::IntersectClip);
+  }
   paintContent(painter, view);
   for (const auto& child : view.subviews())
     if (child) paintView(painter, *child, f.size.height);

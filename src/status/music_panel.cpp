@@ -1,0 +1,73 @@
+#include "status/music_panel.h"
+
+#include <cmath>
+
+namespace sg {
+
+namespace {
+constexpr Size kArtworkSize{50, 50};
+constexpr double kArtworkAlpha = 0.6;
+constexpr double kArtworkCorner = 8;
+constexpr double kTextMargin = 80;
+constexpr double kTextHeight = 23;
+constexpr double kTextLeft = 55;
+const Font kTextFont{"Lucida Grande", 15};
+}  // namespace
+
+void MusicPanel::updateiTunes() {
+  invalidate(timers_.musicTimer);
+  if (!settings_.showMusic) return;
+  const MusicPlayer& player = platform_.musicPlayer();
+  auto& e = elements_;
+  const auto track = player.isRunning() ? player.currentTrack() : std::nullopt;
+  if (!track || track->name.empty()) {
+    e.musicText->setStringValue("");
+    e.playPauseImage->setImage(nullptr);
+    e.albumCover->setImage(nullptr);
+    return;
+  }
+  const bool white = settings_.textColor == 0;
+  Images& images = platform_.images();
+  ImagePtr artwork =
+      track->artwork ? track->artwork->copy() : images.imageNamed(white ? "MusicWhite" : "Music");
+  if (artwork) artwork->setSize(kArtworkSize);
+
+  const auto stateImage = [&](const char* black, const char* whiteName) {
+    auto image = images.imageNamed(white ? whiteName : black);
+    e.playPauseImage->setImage(image);
+  };
+  std::string prefix;
+  switch (player.playerState()) {
+    case PlayerState::playing: {
+      musicShownPaused_ = false;
+      const double remaining = track->duration - std::trunc(player.playerPosition());
+      timers_.musicTimer = platform_.runLoop().schedule(remaining, false, [this] { updateiTunes(); });
+      stateImage("playblack", "playwhite");
+      prefix = "Now Playing: ";
+      break;
+    }
+    case PlayerState::paused:
+      musicShownPaused_ = true;
+      stateImage("pauseblack", "pausewhite");
+      prefix = "Now Paused: ";
+      break;
+    case PlayerState::fastForwarding:
+      stateImage("FastForward", "FastForwardWhite");
+      break;
+    case PlayerState::rewinding:
+      stateImage("Rewind", "RewindWhite");
+      break;
+    case PlayerState::stopped:
+      break;
+  }
+  const std::string text = prefix + track->name;
+  const double width = platform_.textMeasurement().widthOf(text, kTextFont);
+  e.albumCover->setFrameOrigin({2, 2});
+  e.albumCover->setImage(artwork);
+  e.albumCover->setAlphaValue(kArtworkAlpha);
+  e.musicText->setFrame(makeRect(kTextLeft, 0, std::trunc(width) + kTextMargin, kTextHeight));
+  e.musicText->setStringValue(text);
+  e.albumCover->setCornerRadius(kArtworkCorner);
+}
+
+}  // namespace sg
