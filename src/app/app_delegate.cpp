@@ -18,6 +18,7 @@ AppDelegate::AppDelegate(Platform& platform)
       mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
       doNotDisturb_(platform, settings_, outlets_.lockScreen),
       capsLock_(settings_, outlets_.lockScreen, layout_),
+      shutDown_(platform, outlets_.lockScreen),
       holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
       lockController_(platform, settings_, state_, timers_, outlets_.lockScreen, sequence_,

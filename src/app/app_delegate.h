@@ -36,6 +36,7 @@
 #include "status/mail_indicator.h"
 #include "status/music_panel.h"
 #include "status/script_application.h"
+#include "status/shut_down.h"
 
 namespace sg {
 
@@ -57,6 +58,8 @@ class AppDelegate : public InterfaceActions {
   // The interface's actions.
   void passwordEntered(TextField& sender) override { typedPassword_.passwordEntered(sender); }
   void saveNewPassword() override { passwordSetup_.saveNewPassword(); }
+  void shutDownScript() override { shutDown_.shutDownScript(); }
+  void cancelShutDown() override { shutDown_.cancelShutDown(); }
   void lock() override { lockController_.lock(); }
   void openAbout() override { statusMenuActions_.openAbout(); }
   void openHelp() override { statusMenuActions_.openHelp(); }
@@ -106,6 +109,7 @@ class AppDelegate : public InterfaceActions {
   MailIndicator mail_;
   DoNotDisturb doNotDisturb_;
   CapsLockNotice capsLock_;
+  ShutDown shutDown_;
   HoldNotice holdNotice_;
   CircuitWindow circuitWindow_;
   LockController lockController_;

@@ -163,6 +163,19 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   e.window->contentView()->addSubview(e.percentText);
   e.holdNotice = makeHoldNotice();
 
+  // The shut-down pair in the top-left corner, away from the icon row.
+  constexpr unsigned topLeft = flexibleRightMargin | flexibleBottomMargin;
+  e.shutDown = std::make_shared<Button>();
+  e.shutDown->setTitle("Shut Down");
+  e.shutDown->setFrame(makeRect(20, kDesignSize.height - 48, 100, 28));
+  e.shutDown->setAutoresizingMask(topLeft);
+  e.shutDown->setAction([&actions] { actions.shutDownScript(); });
+  e.cancel = std::make_shared<Button>();
+  e.cancel->setTitle("Cancel");
+  e.cancel->setFrame(makeRect(128, kDesignSize.height - 48, 80, 28));
+  e.cancel->setAutoresizingMask(topLeft);
+  e.cancel->setAction([&actions] { actions.cancelShutDown(); });
+
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);
   auto help = makeTextWindow(platform, "Stillgate Help", {460, 260},

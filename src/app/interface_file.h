@@ -21,6 +21,8 @@ class InterfaceActions {
   virtual void openHelp() = 0;
   virtual void openUsersSite() = 0;
   virtual void quit() = 0;
+  virtual void shutDownScript() = 0;
+  virtual void cancelShutDown() = 0;
 };
 
 // The windows and controls of our own screens, as an interface file would

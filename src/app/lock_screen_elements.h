@@ -25,6 +25,9 @@ struct LockScreenElements {
   std::shared_ptr<TextField> percentText;
   // Put on the lock window only while another program keeps input from it.
   std::shared_ptr<TextField> holdNotice;
+  // Power the machine off, or take both away.
+  std::shared_ptr<Button> shutDown;
+  std::shared_ptr<Button> cancel;
 
   std::shared_ptr<ImageView> background = std::make_shared<ImageView>();
   std::shared_ptr<ImageView> lockImage = std::make_shared<ImageView>();

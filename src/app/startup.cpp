@@ -94,6 +94,9 @@ void Startup::buildLockWindowBase() {
   content->addSubview(e.background);
   content->addSubview(e.time);
   content->addSubview(e.enterPassword);
+  // Above the background, which fills the window and would take their clicks.
+  content->addSubview(e.shutDown);
+  content->addSubview(e.cancel);
 }
 
 void Startup::detectBattery() {

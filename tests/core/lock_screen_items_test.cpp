@@ -160,3 +160,28 @@ TEST_F(LockScreenItemsTest, DimmingFinishingAfterTheUnlockLeavesTheDisplayAlone)
 
 }  // namespace
 }  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(LockScreenItemsTest, ShutDownRunsItsScriptAndCancelTakesThePairAwayForGood) {
+  startWith({});
+  delegate->lock();
+  const auto& e = delegate->elements();
+  EXPECT_FALSE(e.shutDown->isHidden());
+  e.shutDown->performClick();
+  EXPECT_EQ(platform.scriptsService.names(), std::vector<std::string>{"ShutDownScript"});
+
+  e.cancel->performClick();
+  platform.loop.advance(0.19);
+  EXPECT_FALSE(e.cancel->isHidden());
+  platform.loop.advance(0.02);
+  EXPECT_TRUE(e.shutDown->isHidden());
+  EXPECT_TRUE(e.cancel->isHidden());
+  delegate->lockController().unlock();
+  delegate->lock();
+  EXPECT_TRUE(e.shutDown->isHidden());
+}
+
+}  // namespace
+}  // namespace sg::test
