@@ -80,7 +80,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
-      musicPlayer_(std::make_unique<LinuxMusicPlayer>()),
+      musicPlayer_(std::make_unique<LinuxMusicPlayer>(*images_)),
       textMeasurement_(std::make_unique<LinuxTextMeasurement>()),
       brightness_(std::make_unique<LinuxBrightness>()),
       notifications_(std::make_unique<LinuxSystemNotifications>(*log_)),
