@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -76,6 +77,11 @@ std::vector<std::filesystem::path> supplies(const std::string& folder) {
   return result;
 }
 
+std::string defaultPowerSupplyFolder() {
+  const char* folder = std::getenv("STILLGATE_POWER_SUPPLY_DIR");
+  return folder && *folder ? folder : "/sys/class/power_supply";
+}
+
 // A battery of the machine itself, not of a mouse or a keyboard.
 bool isSystemBattery(const std::filesystem::path& supply) {
   return readLine(supply / "type") == "Battery" && readLine(supply / "scope") != "Device" &&
@@ -136,6 +142,8 @@ void UPowerMonitor::refresh() {
   connect(device, &QDBusPendingCallWatcher::finished, this, both);
   connect(daemon, &QDBusPendingCallWatcher::finished, this, both);
 }
+
+LinuxPowerSources::LinuxPowerSources() : LinuxPowerSources(defaultPowerSupplyFolder()) {}
 
 LinuxPowerSources::LinuxPowerSources(std::string powerSupplyFolder)
     : powerSupplyFolder_(std::move(powerSupplyFolder)) {}

@@ -42,7 +42,10 @@ class UPowerMonitor : public QObject {
 // batteries that report charge only).
 class LinuxPowerSources : public PowerSources {
  public:
-  explicit LinuxPowerSources(std::string powerSupplyFolder = "/sys/class/power_supply");
+  // The folder named by STILLGATE_POWER_SUPPLY_DIR when it is set, so that
+  // tests can bring batteries of their own; /sys/class/power_supply else.
+  LinuxPowerSources();
+  explicit LinuxPowerSources(std::string powerSupplyFolder);
   ~LinuxPowerSources() override;
 
   std::vector<std::optional<PowerSourceDescription>> sources() const override;
