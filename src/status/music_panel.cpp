@@ -1,5 +1,6 @@
 #include "status/music_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sg {
@@ -12,6 +13,7 @@ constexpr double kTextMargin = 80;
 constexpr double kTextHeight = 23;
 constexpr double kTextLeft = 55;
 const Font kTextFont{"Lucida Grande", 15};
+constexpr double kShortestWait = 1.0;
 }  // namespace
 
 void MusicPanel::updateiTunes() {
@@ -40,8 +42,13 @@ void MusicPanel::updateiTunes() {
   switch (player.playerState()) {
     case PlayerState::playing: {
       musicShownPaused_ = false;
-      const double remaining = track->duration - std::trunc(player.playerPosition());
-      timers_.musicTimer = platform_.runLoop().schedule(remaining, false, [this] { updateiTunes(); });
+      // A stream has no length, and a player may stay a while past a
+      // track's end: neither may have the panel redrawn without a pause.
+      if (track->duration > 0) {
+        const double remaining = track->duration - std::trunc(player.playerPosition());
+        timers_.musicTimer = platform_.runLoop().schedule(std::max(remaining, kShortestWait), false,
+                                                          [this] { updateiTunes(); });
+      }
       stateImage("playblack", "playwhite");
       prefix = "Now Playing: ";
       break;

@@ -59,6 +59,21 @@ TEST_F(MusicPanelTest, PlayingTrackIsShownAndRedrawnAtItsEnd) {
   EXPECT_EQ(text(), "Now Playing: So What");
 }
 
+TEST_F(MusicPanelTest, StreamWithoutALengthOrATrackPastItsEndIsNotRedrawnWithoutAPause) {
+  play("Radio", PlayerState::playing, 0, 42);
+  startAndLock();
+  EXPECT_FALSE(delegate->timers().musicTimer && delegate->timers().musicTimer->isValid());
+  // Past the end of a known length: once a second at most, until the
+  // player moves on.
+  play("Tune", PlayerState::playing, 180, 200);
+  mediaKey(16);
+  player().track->name = "Next";
+  platform.loop.advance(0.9);
+  EXPECT_EQ(text(), "Now Playing: Tune");
+  platform.loop.advance(0.2);
+  EXPECT_EQ(text(), "Now Playing: Next");
+}
+
 TEST_F(MusicPanelTest, EachStateHasItsImageAndPrefix) {
   struct Case {
     PlayerState state;
