@@ -69,7 +69,7 @@ class CustomPicture(unittest.TestCase):
             write_png(picture, 1280, 720, halves(1280, RED, BLUE))
             locked_with(session, picture)
             for left in (0, 1024):
-                for x, y, colour in ((40, 40, RED), (470, 700, RED), (560, 40, BLUE), (990, 700, BLUE)):
+                for x, y, colour in ((250, 40, RED), (470, 700, RED), (560, 40, BLUE), (990, 700, BLUE)):
                     with self.subTest(monitor=left, x=x, y=y):
                         wait_for(lambda: near(pixel(session.screenshot(), left + x, y), colour),
                                  lambda: f"{colour} at {left + x},{y}, shown: "
@@ -83,11 +83,11 @@ class CustomPicture(unittest.TestCase):
             write_png(picture, 1600, 600, halves(1600, WHITE, WHITE))
             locked_with(session, picture, textColor=0)
             for left in (0, 1024):
-                wait_for(lambda: near(pixel(session.screenshot(), left + 40, 384), WHITE),
+                wait_for(lambda: near(pixel(session.screenshot(), left + 250, 384), WHITE),
                          f"the picture in the middle of the monitor at {left}")
                 for y in (40, 740):
-                    self.assertFalse(near(pixel(session.screenshot(), left + 40, y), WHITE),
-                                     f"linen at {left + 40},{y}")
+                    self.assertFalse(near(pixel(session.screenshot(), left + 250, y), WHITE),
+                                     f"linen at {left + 250},{y}")
             wait_for(lambda: session.settings().get("textColor") == 1, "black items stored")
 
 
@@ -110,6 +110,27 @@ class ClearBackground(unittest.TestCase):
             self.assertFalse(near(pixel(shot, 1064, 700), before), "the further monitor shows linen")
 
 
+    def test_is_see_through_where_a_compositing_manager_runs(self):
+        with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
+            # The compositing manager paints the desktop from the root pixmap.
+            session.run(["hsetroot", "-solid", "#2e8b57"])
+            session._spawn(["xcompmgr"], "xcompmgr.log")
+            # It names the window by which it claims the compositing.
+            wait_for(lambda: '"xcompmgr"' in session.run(["xwininfo", "-root", "-children"]).stdout,
+                     "the compositing manager")
+            session.write_password(PASSWORD)
+            session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=3))
+            session.start_program()
+            session.lock()
+            # The desktop goes on showing as it changes; the input stays held.
+            for colour, name in (((0x2e, 0x8b, 0x57), "#2e8b57"), ((0xd0, 0x40, 0xa0), "#d040a0")):
+                session.run(["hsetroot", "-solid", name])
+                wait_for(lambda: near(pixel(session.screenshot(), 40, 700), colour), f"{name} through the lock")
+            self.assertEqual(session.grab_state("keyboard"), "held")
+            self.assertFalse(near(pixel(session.screenshot(), 1064, 700), (0xd0, 0x40, 0xa0)),
+                             "the further monitor shows linen")
+
+
 class LargeOrBrokenPicture(unittest.TestCase):
     def test_huge_picture_is_shown_and_a_truncated_one_is_told_at_the_unlock(self):
         with Session(screen="2048x768x24", xrandr=TWO_MONITORS, accessibility=True) as session:
@@ -127,7 +148,7 @@ class LargeOrBrokenPicture(unittest.TestCase):
                                                 desktopImageURL="file://" + picture))
                     session.start_program()
                     session.lock()
-                    for x in (200, 1224):
+                    for x in (250, 1274):
                         wait_for(lambda: near(pixel(session.screenshot(), x, 40), BLUE) == shown,
                                  f"{'the picture' if shown else 'linen'} at {x},40")
                     type_keys(session, PASSWORD)

@@ -156,6 +156,8 @@ void LinuxWindow::makeWidget() {
     widget_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   widget_->setAttribute(Qt::WA_NoSystemBackground);
+  // Qt chooses a visual with an alpha channel only as it makes the window.
+  widget_->setAttribute(Qt::WA_TranslucentBackground, translucent_);
   widget_->setFocusPolicy(Qt::StrongFocus);
   widget_->setWindowTitle(QString::fromStdString(title()));
   nativeId_ = uint32_t(widget_->winId());
@@ -186,6 +188,7 @@ void LinuxWindow::didChange(WindowChange change) {
       if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
       break;
     case WindowChange::background:
+      updateTranslucency();
       applyBackgroundPixel();
       widget_->update();
       break;
@@ -272,6 +275,9 @@ void LinuxWindow::applyBackgroundPixel() {
 }
 
 void LinuxWindow::show() {
+  // A compositing manager may have come or gone since the background was
+  // set; only a see-through window asks.
+  if (!mapped_ && backgroundColor().alpha < 1 && !backgroundPattern()) updateTranslucency();
   endPrewarm();
   if (level() == WindowLevel::shielding) closePopups();
   if (mapped_) {
@@ -280,8 +286,11 @@ void LinuxWindow::show() {
   }
   applyBackgroundPixel();
   place();
-  behind_ = QImage();
-  if (backgroundColor().alpha < 1 && !backgroundPattern()) behind_ = readScreen(home()).value_or(QImage());
+  if (backgroundColor().alpha < 1 && !backgroundPattern() && !translucent_) {
+    behind_ = readScreen(home()).value_or(QImage());
+    // What Qt painted before is flushed at the map unless it paints again.
+    widget_->update();
+  }
   if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
   // Raised while still unmapped, so that it maps on top.
   registry_.restack();
@@ -413,6 +422,21 @@ bool LinuxWindow::isWhereMeant(QRect at) const {
 void LinuxWindow::nativeDestroyed() {
   // The grabs are on the root and outlive the window; a new native window
   // takes its place at once.
+  if (style() == WindowStyle::borderless) registry_.tell(kDestroyed);
+  remake();
+}
+
+void LinuxWindow::updateTranslucency() {
+  // See-through where a compositing manager shows it; elsewhere the window
+  // shows the screen as it was under it (behind_).
+  const bool wanted = style() == WindowStyle::borderless && backgroundColor().alpha < 1 &&
+                      !backgroundPattern() && X11Display::compositing();
+  if (wanted == translucent_) return;
+  translucent_ = wanted;
+  remake();
+}
+
+void LinuxWindow::remake() {
   registry_.noteDestroyed(nativeId_);
   const bool shown = mapped_;
   prewarming_ = false;
@@ -420,10 +444,7 @@ void LinuxWindow::nativeDestroyed() {
   std::unique_ptr<SceneWidget> gone = std::move(widget_);
   makeWidget();
   gone.reset();
-  if (style() == WindowStyle::borderless) {
-    registry_.tell(kDestroyed);
-    prewarm();
-  }
+  if (style() == WindowStyle::borderless) prewarm();
   if (!shown) {
     place();
     return;

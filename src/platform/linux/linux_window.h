@@ -98,6 +98,11 @@ class LinuxWindow : public Window {
   void hide();
   void place();
   void prewarm();
+  // A new native window in the place of the old one, shown if it was.
+  void remake();
+  // Made again with an alpha channel, or without, as the background and
+  // the screen's compositing manager want.
+  void updateTranslucency();
   void endPrewarm();
   void applyBackgroundPixel();
   void startAnimations();
@@ -125,6 +130,7 @@ class LinuxWindow : public Window {
   // What the screen showed under a see-through window as it went up, which
   // it shows behind its views: the desktop as it was, never as it goes on.
   QImage behind_;
+  bool translucent_ = false;
 };
 
 }  // namespace sg

@@ -46,6 +46,15 @@ xcb_atom_t X11Display::atom(const char* name) {
   return reply.reply ? reply.reply->atom : XCB_NONE;
 }
 
+bool X11Display::compositing() {
+  xcb_connection_t* c = connection();
+  const xcb_atom_t selection = atom("_NET_WM_CM_S0");
+  if (!c || selection == XCB_NONE) return false;
+  Freed<xcb_get_selection_owner_reply_t> reply{
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)};
+  return reply.reply && reply.reply->owner != XCB_NONE;
+}
+
 bool X11Display::isKeymapChange(const xcb_generic_event_t* event) {
   const std::uint8_t type = event->response_type & 0x7F;
   if (type == XCB_MAPPING_NOTIFY) return true;

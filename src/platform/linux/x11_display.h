@@ -44,6 +44,10 @@ class X11Display {
   // The size of the whole X screen, which stays when no monitor is on.
   static QRect rootGeometry();
 
+  // A compositing manager runs on the screen, which shows windows with an
+  // alpha channel through.
+  static bool compositing();
+
   // _NET_WM_WINDOW_OPACITY, which compositors honour: nothing while unset.
   static std::optional<double> opacity(xcb_window_t window);
   static void setOpacity(xcb_window_t window, double opacity);
