@@ -31,6 +31,8 @@ void BackgroundComposer::updateBackground() {
 }
 
 void BackgroundComposer::prepareBackground() {
+  // The icon row is placed from anchors that move with the window's size.
+  parts_.layout.sizeLockWindow();
   if (!mainBackgroundCurrent()) buildMainBackground();
   const auto screens = platform_.screens().screens();
   const std::string custom = kind() == customImage ? customURL() : std::string();

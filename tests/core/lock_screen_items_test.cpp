@@ -116,6 +116,17 @@ TEST_F(LockScreenItemsTest, IconRowPacksTheShownIcons) {
   }
 }
 
+TEST_F(LockScreenItemsTest, IconRowStandsUnderTheAnchorsOfTheScreensSize) {
+  platform.screensService.frames = {makeRect(0, 0, 1280, 800)};
+  startWith({{"showDoNotDisturb", true}, {"showShutDown", true}});
+  delegate->lock();
+  const auto& e = delegate->elements();
+  const Rect b = e.batteryIcon->frame();
+  EXPECT_LT(b.origin.x + 50, 1280);
+  EXPECT_EQ(e.doNotDisturb->frame(), makeRect(b.origin.x + 25, b.origin.y - 10, 25, 25));
+  EXPECT_EQ(e.mailImage->frame(), makeRect(b.origin.x - 20, b.origin.y - 10, 25, 25));
+}
+
 TEST_F(LockScreenItemsTest, IconRowFollowsOnlyAChangeOfBothDimensions) {
   startWith({{"showDoNotDisturb", true}});
   delegate->lock();
