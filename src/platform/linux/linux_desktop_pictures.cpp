@@ -400,16 +400,21 @@ LinuxDesktopPictures::LinuxDesktopPictures() : settings_(std::make_unique<Deskto
 
 LinuxDesktopPictures::~LinuxDesktopPictures() = default;
 
-std::string LinuxDesktopPictures::urlForScreen(Area screen) const {
-  // The desktop that runs shows its own setting; any wallpaper setter
-  // leaves a root pixmap. A setting is never believed without its desktop:
-  // most systems have GNOME's schemas, with a default that nobody shows.
-  if (auto url = desktopSetting(screen)) return *url;
-  if (auto url = rootPixmapURL(QRect(screen.x, screen.y, screen.width, screen.height))) return *url;
-  return {};
+std::optional<std::string> LinuxDesktopPictures::rootPixmapURL(Area screen) {
+  return sg::rootPixmapURL(QRect(screen.x, screen.y, screen.width, screen.height));
 }
 
-std::optional<std::string> LinuxDesktopPictures::desktopSetting(Area screen) const {
+bool LinuxDesktopPictures::namesRootPixmap(uint32_t atom) {
+  xcb_connection_t* c = X11Display::connection();
+  if (!c) return false;
+  const auto atoms = pixmapAtoms(c);
+  return atom != XCB_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+// The desktop that runs shows its own setting; any wallpaper setter leaves a
+// root pixmap. A setting is never believed without its desktop: most systems
+// have GNOME's schemas, with a default that nobody shows.
+std::optional<std::string> LinuxDesktopPictures::settingURL(Area screen) const {
   const DesktopSettings& settings = *settings_;
   switch (settings.desktop) {
     case Desktop::gsettings:

@@ -30,10 +30,15 @@ class LinuxDesktopPictures {
   LinuxDesktopPictures(const LinuxDesktopPictures&) = delete;
   LinuxDesktopPictures& operator=(const LinuxDesktopPictures&) = delete;
 
-  // A file URL, or a text of our own for the root pixmap; empty when the
-  // screen has no picture. Two round trips to the X server, a third where
+  // The file URL of the screen's picture in the setting of the desktop
+  // that runs; none where it keeps none.
+  std::optional<std::string> settingURL(Area screen) const;
+  // A text of our own for the screen's part of the root pixmap; none
+  // without a root pixmap. Two round trips to the X server, a third where
   // the pixmap does not reach over the whole screen.
-  std::string urlForScreen(Area screen) const;
+  static std::optional<std::string> rootPixmapURL(Area screen);
+  // The properties of the root window that name its pixmap.
+  static bool namesRootPixmap(uint32_t atom);
 
   static bool isRootPixmapURL(const std::string& url);
   // The screen's part of the root pixmap a text of ours names; none when
@@ -45,8 +50,6 @@ class LinuxDesktopPictures {
   static std::optional<std::string> describedPicture(const std::string& bytes, Size bound);
 
  private:
-  std::optional<std::string> desktopSetting(Area screen) const;
-
   std::unique_ptr<DesktopSettings> settings_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/linux/linux_workspace.h"
 
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QRect>
 #include <QString>
@@ -9,6 +12,7 @@
 #include "platform/linux/linux_desktop_pictures.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_screens.h"
+#include "platform/linux/x11_display.h"
 
 namespace sg {
 
@@ -17,9 +21,24 @@ constexpr std::size_t kMaxContents = std::size_t{64} * 1024 * 1024;
 }
 
 LinuxWorkspace::LinuxWorkspace(const LinuxScreens& screens, LinuxImages& images)
-    : screens_(screens), images_(images), pictures_(std::make_unique<LinuxDesktopPictures>()) {}
+    : screens_(screens), images_(images), pictures_(std::make_unique<LinuxDesktopPictures>()) {
+  X11Display::listenToRoot(XCB_EVENT_MASK_PROPERTY_CHANGE);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
 
-LinuxWorkspace::~LinuxWorkspace() = default;
+LinuxWorkspace::~LinuxWorkspace() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool LinuxWorkspace::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+  const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+  if (property->window == X11Display::root() && LinuxDesktopPictures::namesRootPixmap(property->atom))
+    rootPixmapURLs_.clear();
+  return false;
+}
 
 std::optional<std::string> LinuxWorkspace::contentsOfURL(const std::string& url) const {
   // An embedded NUL would cut the path short and name another file.
@@ -40,7 +59,13 @@ void LinuxWorkspace::openURL(const std::string& url) {
 
 std::string LinuxWorkspace::desktopImageURLForScreen(Rect screen) const {
   const QRect native = screens_.toNative(screen).toRect();
-  return pictures_->urlForScreen({native.x(), native.y(), native.width(), native.height()});
+  const LinuxDesktopPictures::Area area{native.x(), native.y(), native.width(), native.height()};
+  if (auto url = pictures_->settingURL(area)) return *url;
+  const auto key = std::make_tuple(area.x, area.y, area.width, area.height);
+  if (const auto found = rootPixmapURLs_.find(key); found != rootPixmapURLs_.end()) return found->second;
+  std::string url = LinuxDesktopPictures::rootPixmapURL(area).value_or(std::string());
+  rootPixmapURLs_.emplace(key, url);
+  return url;
 }
 
 ImagePtr LinuxWorkspace::desktopImage(const std::string& url, Size bound) {

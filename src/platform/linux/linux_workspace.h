@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/services/workspace.h"
 
@@ -10,7 +13,7 @@ class LinuxDesktopPictures;
 class LinuxImages;
 class LinuxScreens;
 
-class LinuxWorkspace : public Workspace {
+class LinuxWorkspace : public Workspace, public QAbstractNativeEventFilter {
  public:
   LinuxWorkspace(const LinuxScreens& screens, LinuxImages& images);
   ~LinuxWorkspace() override;
@@ -24,10 +27,17 @@ class LinuxWorkspace : public Workspace {
   std::string desktopImageURLForScreen(Rect screen) const override;
   ImagePtr desktopImage(const std::string& url, Size bound) override;
 
+  // A wallpaper setter naming a new root pixmap makes the screens' texts
+  // for it be read again.
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
  private:
   const LinuxScreens& screens_;
   LinuxImages& images_;
   std::unique_ptr<LinuxDesktopPictures> pictures_;
+  // The root pixmap's text of each screen area as last read: a lock asks
+  // for it on every screen, and it changes only with the root's property.
+  mutable std::map<std::tuple<int, int, int, int>, std::string> rootPixmapURLs_;
 };
 
 }  // namespace sg
