@@ -19,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -275,20 +276,24 @@ class Session:
 
     def _start_x(self):
         cookie = self._write_cookie()
+        return self._start_server(
+            lambda displayfd: ["Xvfb", "-displayfd", displayfd, "-noreset", "-nolisten", "tcp", "-auth", cookie,
+                               "-screen", "0", self._screen],
+            "xvfb.log")
+
+    def _start_server(self, argv, log_name):
+        """Starts the X server that argv(displayfd) runs; answers its display
+        name, which the server chooses free and reports on that descriptor."""
         read_end, write_end = os.pipe()
         try:
-            self._spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp", "-auth", cookie,
-                 "-screen", "0", self._screen],
-                "xvfb.log",
-                pass_fds=(write_end,),
-            )
+            self._spawn(argv(str(write_end)), log_name, pass_fds=(write_end,))
         finally:
             os.close(write_end)
         with os.fdopen(read_end) as numbers:
             number = read_line(numbers, "the X server").strip()
         if not number:
-            raise AssertionError("the X server did not start")
+            with open(os.path.join(self.root, log_name), errors="replace") as log:
+                raise AssertionError(f"the X server did not start:\n{log.read()}")
         return ":" + number
 
     def _start_bus(self, name):
@@ -625,20 +630,35 @@ class XorgSession(Session):
         # packages install there does not change the server.
         config_dir = os.path.join(self.root, "xorg.conf.d")
         os.mkdir(config_dir)
-        read_end, write_end = os.pipe()
-        try:
-            self._spawn(
-                ["Xorg", "-displayfd", str(write_end), "-config", config, "-configdir", config_dir,
-                 "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts", "-auth", cookie,
-                 "-logfile", os.path.join(self.root, "xorg.log")],
-                "xorg-output.log",
-                pass_fds=(write_end,),
-            )
-        finally:
-            os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = read_line(numbers, "the X server").strip()
-        if not number:
-            with open(os.path.join(self.root, "xorg-output.log"), errors="replace") as log:
-                raise AssertionError(f"Xorg did not start:\n{log.read()}")
-        return ":" + number
+        return self._start_server(
+            lambda displayfd: ["Xorg", "-displayfd", displayfd, "-config", config, "-configdir", config_dir,
+                               "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts", "-auth", cookie,
+                               "-logfile", os.path.join(self.root, "xorg.log")],
+            "xorg-output.log")
+
+
+class KeyboardWatcher:
+    """Another program that tries to take the keyboard again and again, while
+    the block lasts; `seen` holds (monotonic time, state) of every try."""
+
+    def __init__(self, session):
+        self.session = session
+        self.seen = []
+        self._going = threading.Event()
+        self._thread = threading.Thread(target=self._watch)
+
+    def __enter__(self):
+        self._going.set()
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._going.clear()
+        self._thread.join()
+
+    def states(self):
+        return [state for _, state in self.seen]
+
+    def _watch(self):
+        while self._going.is_set():
+            self.seen.append((time.monotonic(), self.session.grab_state("keyboard")))

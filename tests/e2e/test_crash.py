@@ -4,11 +4,10 @@ killed while locked, looked at from outside."""
 import os
 import signal
 import subprocess
-import threading
 import time
 import unittest
 
-from harness import BUS_NAME, FIRST_RUN_SETTINGS, TWO_MONITORS, Session, wait_for
+from harness import BUS_NAME, FIRST_RUN_SETTINGS, TWO_MONITORS, KeyboardWatcher, Session, wait_for
 
 PASSWORD = "q7wz"
 DESKTOP = (255, 0, 255)
@@ -64,29 +63,6 @@ def desktop_shows(session):
     return any(pixels[i:i + 3] == colour for i in range(0, len(pixels), 3))
 
 
-class Watcher:
-    """Another program that tries to take the keyboard again and again."""
-
-    def __init__(self, session):
-        self.session = session
-        self.seen = []
-        self._going = threading.Event()
-        self._thread = threading.Thread(target=self._watch)
-
-    def __enter__(self):
-        self._going.set()
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._going.clear()
-        self._thread.join()
-
-    def _watch(self):
-        while self._going.is_set():
-            self.seen.append((time.monotonic(), self.session.grab_state("keyboard")))
-
-
 def lock_screen_back(session, guard):
     """True once a restarted stillgate shows its lock screen and the guard's
     covers are gone."""
@@ -107,14 +83,14 @@ class StillgateDies(unittest.TestCase):
                 session = locked_session()
                 try:
                     guard = the_guard(session)
-                    with Watcher(session) as watcher:
+                    with KeyboardWatcher(session) as watcher:
                         session.program.send_signal(getattr(signal, name))
                         crashed = time.monotonic()
                         session.program.wait()
                         time.sleep(max(0.0, crashed + LOOK_AFTER - time.monotonic()))
                         self.assertFalse(desktop_shows(session), "the desktop shows after the crash")
                         wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
-                    self.assertNotIn("free", [state for _, state in watcher.seen])
+                    self.assertNotIn("free", watcher.states())
                     back = time.monotonic()
                     print(f"{name}: the lock screen was back {1000 * (back - crashed):.0f} ms after the crash")
                     unlock(session)
@@ -149,7 +125,7 @@ class GuardDies(unittest.TestCase):
         session = locked_session()
         try:
             guard = the_guard(session)
-            with Watcher(session) as watcher:
+            with KeyboardWatcher(session) as watcher:
                 os.kill(guard, signal.SIGKILL)
                 killed = time.monotonic()
                 wait_for(lambda: any(named(child, "stillgate-guard") and child != guard
@@ -158,7 +134,7 @@ class GuardDies(unittest.TestCase):
             held = [at for at, state in watcher.seen if at > killed and state == "held"]
             self.assertTrue(held, "the keyboard is not held after the guard died")
             print(f"the keyboard was held again {1000 * (held[0] - killed):.0f} ms after the guard died "
-                  f"(a probe's start included); seen free {[s for _, s in watcher.seen].count('free')} times")
+                  f"(a probe's start included); seen free {watcher.states().count('free')} times")
             self.assertEqual(session.grab_state("keyboard"), "held")
 
             # The new guard waits beside the lock window: a crash now stays locked.

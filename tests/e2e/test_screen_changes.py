@@ -4,10 +4,9 @@ keyboard stays held, nothing of the desktop shows, and the keys still unlock."""
 
 import contextlib
 import signal
-import threading
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, XorgSession, wait_for
+from harness import FIRST_RUN_SETTINGS, KeyboardWatcher, XorgSession, wait_for
 
 PASSWORD = "q7wz"
 DESKTOP = (255, 0, 255)
@@ -63,30 +62,6 @@ def busy(session):
         session.program.send_signal(signal.SIGCONT)
 
 
-class KeyboardWatcher:
-    """Asks again and again, until the block ends, whether another client
-    could take the keyboard."""
-
-    def __init__(self, session):
-        self.session = session
-        self.seen = []
-        self._going = threading.Event()
-        self._thread = threading.Thread(target=self._watch)
-
-    def __enter__(self):
-        self._going.set()
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._going.clear()
-        self._thread.join()
-
-    def _watch(self):
-        while self._going.is_set():
-            self.seen.append(self.session.grab_state("keyboard"))
-
-
 class ScreenChanges(unittest.TestCase):
     def test_monitors_changing_while_locked_never_show_the_desktop(self):
         with XorgSession() as session:
@@ -115,7 +90,7 @@ class ScreenChanges(unittest.TestCase):
                                 wait_for(lambda: session.window_geometry(desktop_window)[2] == width,
                                          "the desktop's window to follow")
                         session.wait_for_lock()
-                    self.assertNotIn("free", watcher.seen)
+                    self.assertNotIn("free", watcher.states())
                     self.assertEqual(where_the_desktop_shows(session), [])
                     session.assert_running()
 
