@@ -134,50 +134,51 @@ void LinuxMusicPlayer::forEachPlayerOf(const QString& owner,
   }
 }
 
-void LinuxMusicPlayer::fetchProperties(const QString& name) {
+void LinuxMusicPlayer::askPlayer(const QString& name, bool Player::*pending, const QDBusMessage& message,
+                                 const char* signature,
+                                 std::function<void(const QString&, Player&, const QDBusMessage&)> use) {
   Player& player = players_.at(name);
   // An answer still to come tells at least all that was signalled before it.
-  if (player.fetching) return;
-  player.fetching = true;
-  const QDBusMessage message = playerCall(player.owner, QStringLiteral("GetAll")) << kPlayerInterface;
+  if (player.*pending) return;
+  player.*pending = true;
   auto* watcher =
       new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kCallTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, name, serial = player.serial](QDBusPendingCallWatcher* call) {
+          [this, name, pending, signature, use = std::move(use),
+           serial = player.serial](QDBusPendingCallWatcher* call) {
             call->deleteLater();
-            Player* player = find(name, serial);
-            if (!player) return;
-            player->fetching = false;
+            // An answer to an owner the name has since left is dropped.
+            Player* asked = find(name, serial);
+            if (!asked) return;
+            asked->*pending = false;
             const QDBusMessage reply = call->reply();
-            if (!isReply(reply, "a{sv}")) return;
-            if (const auto properties = mpris::dictionary(reply.arguments().value(0))) {
-              apply(name, *player, *properties, true);
-              player->answered = true;
-            }
+            if (isReply(reply, signature)) use(name, *asked, reply);
           });
 }
 
+void LinuxMusicPlayer::fetchProperties(const QString& name) {
+  const QDBusMessage message = playerCall(players_.at(name).owner, QStringLiteral("GetAll"))
+                               << kPlayerInterface;
+  askPlayer(name, &Player::fetching, message, "a{sv}",
+            [this](const QString& asked, Player& player, const QDBusMessage& reply) {
+              if (const auto properties = mpris::dictionary(reply.arguments().value(0))) {
+                apply(asked, player, *properties, true);
+                player.answered = true;
+              }
+            });
+}
+
 void LinuxMusicPlayer::askPosition(const QString& name) {
-  Player& player = players_.at(name);
-  if (player.askingPosition) return;
-  player.askingPosition = true;
-  const QDBusMessage message = playerCall(player.owner, QStringLiteral("Get"))
+  const QDBusMessage message = playerCall(players_.at(name).owner, QStringLiteral("Get"))
                                << kPlayerInterface << QStringLiteral("Position");
-  auto* watcher =
-      new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kCallTimeoutMs), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, name, serial = player.serial](QDBusPendingCallWatcher* call) {
-            call->deleteLater();
-            Player* player = find(name, serial);
-            if (!player) return;
-            player->askingPosition = false;
-            const QDBusMessage reply = call->reply();
-            if (!isReply(reply, "v")) return;
-            if (const auto microseconds = mpris::number(mpris::variantContent(reply.arguments().value(0)))) {
-              player->position = *microseconds / 1e6;
-              player->positionTime = Clock::now();
-            }
-          });
+  askPlayer(
+      name, &Player::askingPosition, message, "v",
+      [](const QString&, Player& player, const QDBusMessage& reply) {
+        if (const auto microseconds = mpris::number(mpris::variantContent(reply.arguments().value(0)))) {
+          player.position = *microseconds / 1e6;
+          player.positionTime = Clock::now();
+        }
+      });
 }
 
 void LinuxMusicPlayer::propertiesChanged(const QDBusMessage& signal) {

@@ -69,6 +69,12 @@ class LinuxMusicPlayer : public QObject, public MusicPlayer {
   void listPlayers();
   void askOwner(const QString& name);
   void setOwner(const QString& name, const QString& owner);
+  // Asks the player, one question of a kind at a time (`pending`), and
+  // hands an answer of the signature to `use` while the name still has the
+  // owner that was asked.
+  void askPlayer(const QString& name, bool Player::*pending, const QDBusMessage& message,
+                 const char* signature,
+                 std::function<void(const QString&, Player&, const QDBusMessage&)> use);
   void fetchProperties(const QString& name);
   void askPosition(const QString& name);
   // Properties of the player interface; `all` when they are the whole set,
