@@ -27,7 +27,12 @@ class MenuItem {
 
   const std::shared_ptr<Menu>& submenu() const { return submenu_; }
   void setSubmenu(std::shared_ptr<Menu> submenu) { submenu_ = std::move(submenu); }
+  // A number the owner tells entries apart by.
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
   void setAction(std::function<void(MenuItem&)> action) { action_ = std::move(action); }
+  bool hasAction() const { return bool(action_); }
   void perform() {
     if (action_) action_(*this);
   }
@@ -43,6 +48,7 @@ class MenuItem {
   std::string title_;
   std::function<void(MenuItem&)> action_;
   std::shared_ptr<Menu> submenu_;
+  int tag_ = 0;
   bool state_ = false;
   bool enabled_ = true;
   bool separator_ = false;

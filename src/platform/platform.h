@@ -9,6 +9,7 @@
 #include "platform/services/images.h"
 #include "platform/services/locale.h"
 #include "platform/services/log.h"
+#include "platform/services/login_items.h"
 #include "platform/services/music_player.h"
 #include "platform/services/paths.h"
 #include "platform/services/power_sources.h"
@@ -48,6 +49,7 @@ class Platform {
   virtual Paths& paths() = 0;
   virtual Locale& locale() = 0;
   virtual Log& log() = 0;
+  virtual LoginItems& loginItems() = 0;
   virtual Dialogs& dialogs() = 0;
   virtual Events& events() = 0;
   virtual StatusBar& statusBar() = 0;

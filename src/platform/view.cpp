@@ -122,8 +122,14 @@ void TextField::setStringValue(std::string text) {
   setNeedsDisplay();
 }
 
+void TextField::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  setNeedsDisplay();
+}
+
 void TextField::keyDown(const Event& event) {
-  if (!editable_) return;
+  if (!editable_ || !enabled_) return;
   if (event.keyCode == keycode::returnKey || event.keyCode == keycode::keypadEnter) {
     performAction();
     return;

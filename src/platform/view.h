@@ -67,6 +67,10 @@ class View : public std::enable_shared_from_this<View> {
 
   void setAutoresizingMask(unsigned mask) { autoresizing_ = mask; }
 
+  // A name for assistive technology where the view shows no title.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
   void addSubview(const ViewPtr& view);
   void removeFromSuperview();
   void removeSubviews();
@@ -88,6 +92,7 @@ class View : public std::enable_shared_from_this<View> {
   double cornerRadius_ = 0;
   Point anchorPoint_{0, 0};
   unsigned autoresizing_ = fixedMargins;
+  std::string accessibleName_;
   std::optional<RotationAnimation> rotationAnimation_;
   View* superview_ = nullptr;
   Window* window_ = nullptr;
@@ -130,6 +135,9 @@ class TextField : public View {
   void setAlignment(TextAlignment alignment);
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }
+  // A disabled field takes no keys.
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled);
   bool isSecure() const { return secure_; }
   void setSecure(bool secure);
   bool isBezeled() const { return bezeled_; }
@@ -138,6 +146,9 @@ class TextField : public View {
   // Editing by keys while the field has the focus: characters are added,
   // Delete takes the last one away, Return sends the action.
   void keyDown(const Event& event);
+  // A key let go while the field has the focus; a field that acts on its
+  // own keys overrides it.
+  virtual void keyUp(const Event&) {}
 
   // Sent when Return is pressed in an editable field.
   void setAction(std::function<void()> action) { action_ = std::move(action); }
@@ -152,6 +163,7 @@ class TextField : public View {
   std::optional<Color> backgroundColor_;
   TextAlignment alignment_ = TextAlignment::left;
   bool editable_ = false;
+  bool enabled_ = true;
   bool secure_ = false;
   bool bezeled_ = false;
   std::function<void()> action_;

@@ -3,24 +3,49 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/controls.h"
+
 namespace sg {
 
 Window::Window(Rect frame, WindowStyle style)
     : frame_(frame),
       style_(style),
       contentView_(std::make_shared<View>()),
-      closable_(style == WindowStyle::titled) {
+      closable_(style != WindowStyle::borderless) {
   contentView_->setFrame({{0, 0}, frame.size});
   contentView_->moveToWindow(this);
 }
 
-Window::~Window() { contentView_->moveToWindow(nullptr); }
+Window::~Window() {
+  if (toolbar_) toolbar_->setChangeHandler({});
+  contentView_->moveToWindow(nullptr);
+}
 
-void Window::setFrame(Rect frame) {
+void Window::setFrame(Rect frame) { setFrame(frame, false); }
+
+void Window::setFrame(Rect frame, bool animate) {
   if (frame_ == frame) return;
   frame_ = frame;
-  contentView_->setFrame({{0, 0}, frame.size});
+  frameAnimated_ = animate;
+  if (!toolbar_) contentView_->setFrame({{0, 0}, frame.size});
   didChange(WindowChange::frame);
+}
+
+void Window::setContentView(ViewPtr view) {
+  if (!view || view == contentView_) return;
+  firstResponder_ = nullptr;
+  contentView_->moveToWindow(nullptr);
+  contentView_ = std::move(view);
+  contentView_->removeFromSuperview();
+  contentView_->setFrameOrigin({0, 0});
+  contentView_->moveToWindow(this);
+  didChange(WindowChange::contentView);
+}
+
+void Window::setToolbar(std::shared_ptr<Toolbar> toolbar) {
+  toolbar_ = std::move(toolbar);
+  if (toolbar_) toolbar_->setChangeHandler([this] { didChange(WindowChange::toolbar); });
+  didChange(WindowChange::toolbar);
 }
 
 void Window::setTitle(std::string title) {

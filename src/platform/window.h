@@ -12,6 +12,8 @@
 
 namespace sg {
 
+class Toolbar;
+
 // Stacking among our own windows: lock windows above the circuit window
 // above everything else.
 enum class WindowLevel { normal = 0, screenSaver = 1, shielding = 2 };
@@ -32,11 +34,24 @@ struct FadeAnimation {
 };
 
 // What changed, so that a backend refreshes only that.
-enum class WindowChange { frame, level, alpha, background, content, visibility, keyStatus, animation, title };
+enum class WindowChange {
+  frame,
+  level,
+  alpha,
+  background,
+  content,
+  visibility,
+  keyStatus,
+  animation,
+  title,
+  contentView,
+  toolbar,
+};
 
 // Borderless windows cover screens and stay out of the window manager's
-// hands; titled ones are ordinary desktop windows.
-enum class WindowStyle { borderless, titled };
+// hands; titled ones are ordinary desktop windows; form windows are titled
+// windows whose controls are the desktop's own.
+enum class WindowStyle { borderless, titled, form };
 
 // A top-level window. The values live here; a backend subclass shows them.
 class Window {
@@ -53,6 +68,9 @@ class Window {
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
   void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+  // The backend moves the window there over a short time.
+  void setFrame(Rect frame, bool animate);
+  bool isFrameAnimated() const { return frameAnimated_; }
 
   WindowLevel level() const { return level_; }
   void setLevel(WindowLevel level);
@@ -66,6 +84,11 @@ class Window {
   void setBackgroundPattern(ImagePtr tile);
 
   const ViewPtr& contentView() const { return contentView_; }
+  // The view keeps its own size, at the bottom of the window; what it
+  // leaves above belongs to the toolbar.
+  void setContentView(ViewPtr view);
+  const std::shared_ptr<Toolbar>& toolbar() const { return toolbar_; }
+  void setToolbar(std::shared_ptr<Toolbar> toolbar);
   View* firstResponder() const { return firstResponder_; }
   void makeFirstResponder(View* view);
 
@@ -115,6 +138,8 @@ class Window {
   Color backgroundColor_ = Color::black();
   ImagePtr backgroundPattern_;
   ViewPtr contentView_;
+  std::shared_ptr<Toolbar> toolbar_;
+  bool frameAnimated_ = false;
   View* firstResponder_ = nullptr;
   KeyHandler* keyHandler_ = nullptr;
   bool visible_ = false;

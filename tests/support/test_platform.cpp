@@ -3,9 +3,25 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace sg::test {
+
+namespace {
+constexpr double kSecondsPerDay = 86400;
+// Some day of 2025, at midnight UTC.
+constexpr double kToday = 9131 * kSecondsPerDay;
+}  // namespace
+
+PlistDate TestLocale::currentDate() const { return {kToday + clock.hour * 3600 + clock.minute * 60}; }
+
+HourMinute TestLocale::hourMinuteOf(PlistDate date) const {
+  const auto inDay =
+      static_cast<long long>(std::floor(date.seconds)) % static_cast<long long>(kSecondsPerDay);
+  const auto seconds = inDay < 0 ? inDay + static_cast<long long>(kSecondsPerDay) : inDay;
+  return {int(seconds / 3600), int(seconds % 3600 / 60)};
+}
 
 std::vector<std::string> TestScripts::names() const {
   std::vector<std::string> result;

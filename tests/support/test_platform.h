@@ -224,6 +224,9 @@ class TestLocale : public Locale {
   std::string shortTime() const override { return time; }
   std::string localizedInteger(int value) const override { return std::to_string(value); }
   HourMinute currentHourMinute() const override { return clock; }
+  // Dates are read in UTC here.
+  PlistDate currentDate() const override;
+  HourMinute hourMinuteOf(PlistDate date) const override;
 };
 
 // Alerts and sheets are recorded; a test answers a sheet with answer().
@@ -246,6 +249,42 @@ class TestDialogs : public Dialogs {
     auto done = sheets.back().done;
     sheets.pop_back();
     done(returnCode);
+  }
+  struct Panel {
+    Window* window;
+    std::string message;
+    std::function<void(int, const std::string&)> done;
+  };
+  std::vector<Panel> panels;
+  void openPanel(Window& window, const std::string& message,
+                 std::function<void(int, const std::string&)> done) override {
+    panels.push_back({&window, message, std::move(done)});
+  }
+  // Answers the open panel: OK with a URL, or a cancel with none.
+  void choose(const std::optional<std::string>& url) {
+    auto done = panels.back().done;
+    panels.pop_back();
+    done(url ? 1 : 0, url.value_or(""));
+  }
+};
+
+// The list as plain entries; a test can break it or add entries of its own.
+class TestLoginItems : public LoginItems {
+ public:
+  std::string path = "/usr/bin/stillgate";
+  std::vector<Item> items;
+  bool readable = true;
+  int made = 0;
+  std::string applicationPath() const override { return path; }
+  void insert(const std::string& itemPath) override {
+    if (readable) items.push_back({"item" + std::to_string(++made), itemPath});
+  }
+  std::optional<std::vector<Item>> snapshot() const override {
+    if (!readable) return std::nullopt;
+    return items;
+  }
+  void remove(const Item& item) override {
+    std::erase_if(items, [&item](const Item& each) { return each.id == item.id; });
   }
 };
 
@@ -338,6 +377,7 @@ class TestPlatform : public Platform {
   TestLocale localeService;
   TestLog logService;
   TestDialogs dialogsService;
+  TestLoginItems loginItemsService;
   TestEvents eventsService;
   TestStatusBar statusBarService;
   TestHotKeys hotKeysService;
@@ -364,6 +404,7 @@ class TestPlatform : public Platform {
   Paths& paths() override { return pathsService; }
   Locale& locale() override { return localeService; }
   Log& log() override { return logService; }
+  LoginItems& loginItems() override { return loginItemsService; }
   Dialogs& dialogs() override { return dialogsService; }
   Events& events() override { return eventsService; }
   StatusBar& statusBar() override { return statusBarService; }

@@ -10,6 +10,8 @@ class LinuxDialogs : public Dialogs {
   void alert(const std::string& message) override;
   void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
              std::function<void(int returnCode)> done) override;
+  void openPanel(Window& window, const std::string& message,
+                 std::function<void(int result, const std::string& url)> done) override;
 };
 
 }  // namespace sg

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_locale.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -18,6 +19,21 @@ std::string LinuxLocale::localizedInteger(int value) const {
   QLocale locale = QLocale::system();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale.toString(value).toStdString();
+}
+
+namespace {
+// Property-list dates count from 2001-01-01 UTC.
+constexpr qint64 kSecondsFrom1970To2001 = 978307200;
+}  // namespace
+
+PlistDate LinuxLocale::currentDate() const {
+  return {double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - double(kSecondsFrom1970To2001)};
+}
+
+HourMinute LinuxLocale::hourMinuteOf(PlistDate date) const {
+  const QTime time =
+      QDateTime::fromSecsSinceEpoch(qint64(date.seconds) + kSecondsFrom1970To2001).toLocalTime().time();
+  return {time.hour(), time.minute()};
 }
 
 HourMinute LinuxLocale::currentHourMinute() const {

@@ -10,6 +10,8 @@ class LinuxLocale : public Locale {
   std::string shortTime() const override;
   std::string localizedInteger(int value) const override;
   HourMinute currentHourMinute() const override;
+  PlistDate currentDate() const override;
+  HourMinute hourMinuteOf(PlistDate date) const override;
 };
 
 }  // namespace sg

@@ -16,6 +16,7 @@
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
 #include "platform/linux/linux_log.h"
+#include "platform/linux/linux_login_items.h"
 #include "platform/linux/linux_music_player.h"
 #include "platform/linux/linux_paths.h"
 #include "platform/linux/linux_power_sources.h"
@@ -90,6 +91,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       paths_(std::make_unique<LinuxPaths>()),
       locale_(std::make_unique<LinuxLocale>()),
       dialogs_(std::make_unique<LinuxDialogs>()),
+      loginItems_(std::make_unique<LinuxLoginItems>(*log_)),
       events_(std::make_unique<LinuxEvents>()),
       statusBar_(std::make_unique<LinuxStatusBar>()),
       hotKeys_(std::make_unique<LinuxHotKeys>(*log_)) {}
@@ -124,6 +126,7 @@ Paths& LinuxPlatform::paths() { return *paths_; }
 Locale& LinuxPlatform::locale() { return *locale_; }
 Log& LinuxPlatform::log() { return *log_; }
 Dialogs& LinuxPlatform::dialogs() { return *dialogs_; }
+LoginItems& LinuxPlatform::loginItems() { return *loginItems_; }
 Events& LinuxPlatform::events() { return *events_; }
 StatusBar& LinuxPlatform::statusBar() { return *statusBar_; }
 HotKeys& LinuxPlatform::hotKeys() { return *hotKeys_; }

@@ -18,6 +18,7 @@ class LinuxStatusBar;
 class LinuxImages;
 class LinuxLocale;
 class LinuxLog;
+class LinuxLoginItems;
 class LinuxPaths;
 class LinuxPowerSources;
 class LinuxMusicPlayer;
@@ -62,6 +63,7 @@ class LinuxPlatform : public Platform {
   Paths& paths() override;
   Locale& locale() override;
   Log& log() override;
+  LoginItems& loginItems() override;
   Dialogs& dialogs() override;
   Events& events() override;
   StatusBar& statusBar() override;
@@ -92,6 +94,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxPaths> paths_;
   std::unique_ptr<LinuxLocale> locale_;
   std::unique_ptr<LinuxDialogs> dialogs_;
+  std::unique_ptr<LinuxLoginItems> loginItems_;
   std::unique_ptr<LinuxEvents> events_;
   std::unique_ptr<LinuxStatusBar> statusBar_;
   std::unique_ptr<LinuxHotKeys> hotKeys_;

@@ -17,6 +17,10 @@ class Dialogs {
   // for the second and so on.
   virtual void sheet(Window& window, const std::string& message, const std::vector<std::string>& buttons,
                      std::function<void(int returnCode)> done) = 0;
+  // A panel on a window for choosing one file; done gets 1 and the file's
+  // URL for OK, 0 and nothing for a cancel.
+  virtual void openPanel(Window& window, const std::string& message,
+                         std::function<void(int result, const std::string& url)> done) = 0;
 };
 
 }  // namespace sg

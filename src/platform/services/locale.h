@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/property_list.h"
+
 namespace sg {
 
 struct HourMinute {
@@ -15,6 +17,9 @@ class Locale {
   virtual std::string shortTime() const = 0;
   virtual std::string localizedInteger(int value) const = 0;
   virtual HourMinute currentHourMinute() const = 0;
+  virtual PlistDate currentDate() const = 0;
+  // The hour and minute of a date in the local time zone.
+  virtual HourMinute hourMinuteOf(PlistDate date) const = 0;
 };
 
 }  // namespace sg
