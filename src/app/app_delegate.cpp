@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 
+#include "app/preferences_bindings.h"
+
 namespace sg {
 
 AppDelegate::AppDelegate(Platform& platform)
@@ -21,16 +23,26 @@ AppDelegate::AppDelegate(Platform& platform)
       shutDown_(platform, outlets_.lockScreen),
       holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
+      preferencesWindow_(platform, settings_, store_, outlets_.preferences),
       lockController_(platform, settings_, state_, timers_, outlets_.lockScreen, sequence_,
                       *outlets_.setPassword,
                       {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_,
-                       circuitWindow_, music_, background_}),
+                       circuitWindow_, music_, background_, preferencesWindow_}),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
       typedPassword_(state_, outlets_.lockScreen, sequence_, lockController_, circuitWindow_),
       passwordSetup_(platform, settings_, store_, outlets_, sequence_),
       hotKey_(platform, settings_, store_, lockController_),
+      lockImageChoice_(platform, settings_, store_, outlets_.lockScreen, outlets_.preferences),
+      backgroundChoice_(platform, settings_, store_, background_, backgroundComposer_, outlets_.preferences),
+      statusItemSwitches_(settings_, store_, backgroundComposer_),
+      displayOptions_(settings_, store_, outlets_.preferences),
+      animationChoice_(settings_, store_, outlets_.preferences),
+      scheduledLock_(platform, settings_, store_, timers_, lockController_,
+                     *outlets_.preferences.timeoutTime),
+      lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),
+      loginItem_(platform.loginItems(), settings_, store_),
       windowController_(state_, hotKey_, matcher_, capsLock_),
       keyListener_(state_, displayPower_, music_, platform.runLoop()),
       delayedLock_(platform.runLoop(), lockController_),
@@ -39,8 +51,11 @@ AppDelegate::AppDelegate(Platform& platform)
       sleepObserver_(settings_, state_, lockController_, displayPower_),
       scriptApplication_(mail_, lockController_),
       startup_(platform, settings_, store_, timers_, outlets_, sequence_,
-               {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_}) {
+               {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
+  bindPreferences(outlets_, {preferencesWindow_, textColoring_, lockImageChoice_, backgroundChoice_,
+                             statusItemSwitches_, displayOptions_, animationChoice_, scheduledLock_,
+                             lockOnWakeOption_, passwordSetup_, hotKey_, loginItem_});
 }
 
 AppDelegate::~AppDelegate() { outlets_.lockScreen.window->setKeyHandler(nullptr); }

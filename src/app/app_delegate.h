@@ -28,7 +28,16 @@
 #include "lock/lock_controller.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "preferences/animation_choice.h"
+#include "preferences/background_choice.h"
+#include "preferences/display_options.h"
 #include "preferences/hot_key.h"
+#include "preferences/lock_image_choice.h"
+#include "preferences/lock_on_wake_option.h"
+#include "preferences/login_item.h"
+#include "preferences/preferences_window.h"
+#include "preferences/scheduled_lock.h"
+#include "preferences/status_item_switches.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -85,6 +94,8 @@ class AppDelegate : public InterfaceActions {
   CircuitWindow& circuitWindow() { return circuitWindow_; }
   HotKey& hotKey() { return hotKey_; }
   PasswordSetup& passwordSetup() { return passwordSetup_; }
+  PreferencesWindow& preferencesWindow() { return preferencesWindow_; }
+  ScheduledLock& scheduledLock() { return scheduledLock_; }
 
  private:
   void observePlatform();
@@ -112,12 +123,21 @@ class AppDelegate : public InterfaceActions {
   ShutDown shutDown_;
   HoldNotice holdNotice_;
   CircuitWindow circuitWindow_;
+  PreferencesWindow preferencesWindow_;
   LockController lockController_;
   Wiggles wiggles_;
   UnlockMatcher matcher_;
   TypedPassword typedPassword_;
   PasswordSetup passwordSetup_;
   HotKey hotKey_;
+  LockImageChoice lockImageChoice_;
+  BackgroundChoice backgroundChoice_;
+  StatusItemSwitches statusItemSwitches_;
+  DisplayOptions displayOptions_;
+  AnimationChoice animationChoice_;
+  ScheduledLock scheduledLock_;
+  LockOnWakeOption lockOnWakeOption_;
+  LoginItem loginItem_;
   WindowController windowController_;
   KeyListener keyListener_;
   DelayedLock delayedLock_;

@@ -120,10 +120,8 @@ void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
   outlets.lockoutItem = std::make_shared<MenuItem>("Lock In");
   menu->addItem(outlets.lockoutItem);
   menu->addItem(MenuItem::separator());
-  // The preferences window is still to come.
-  auto preferences = std::make_shared<MenuItem>("Preferences…");
-  preferences->setEnabled(false);
-  menu->addItem(preferences);
+  outlets.preferencesItem = std::make_shared<MenuItem>("Preferences…");
+  menu->addItem(outlets.preferencesItem);
   menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
   menu->addItem(
       std::make_shared<MenuItem>("About Stillgate", [&actions](MenuItem&) { actions.openAbout(); }));
@@ -189,9 +187,7 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   outlets.about = makeTextWindow(platform, "About Stillgate", {340, 150},
                                  {{"Stillgate", 20}, {"A screen locker for the status area.", 13}})
                       .window;
-  outlets.oldPassword = makeSecureField(makeRect(0, 0, 200, 24));
-  outlets.nextPassword = makeSecureField(makeRect(0, 0, 200, 24));
-  outlets.confirmNewPassword = makeSecureField(makeRect(0, 0, 200, 24));
+  outlets.preferences = buildPreferences(platform);
   return outlets;
 }
 

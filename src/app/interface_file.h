@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/lock_screen_elements.h"
+#include "app/preferences_interface.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/view.h"
@@ -43,10 +44,9 @@ struct Outlets {
   std::shared_ptr<TextField> helpShortcut;
   WindowPtr about;
 
-  // The password change of the preferences.
-  std::shared_ptr<TextField> oldPassword;
-  std::shared_ptr<TextField> nextPassword;
-  std::shared_ptr<TextField> confirmNewPassword;
+  PreferencesOutlets preferences;
+  // Opens the preferences window.
+  MenuItemPtr preferencesItem;
 };
 
 // Builds them, each control wired to its action.

@@ -40,6 +40,8 @@ struct Settings {
   bool wiggleLock = false;
   bool flat = false;
   bool orderMatters = false;
+  // Found at start-up, never stored: the machine has no battery.
+  bool noBattery = false;
 
   // Reads the mirrors from a loaded file, in the order start-up reads them.
   void load(const PlistDictionary& file);

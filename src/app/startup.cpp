@@ -6,6 +6,7 @@
 #include "input/password_store.h"
 #include "lock/lock_controller.h"
 #include "preferences/hot_key.h"
+#include "preferences/scheduled_lock.h"
 #include "status/do_not_disturb.h"
 
 namespace sg {
@@ -15,7 +16,6 @@ namespace {
 constexpr const char* kLockImages[] = {"LOCK-2", "LOCK-BLUE", "LOCK-BLACK", "lockminimalwhite",
                                        "lockminimal"};
 constexpr int kCustomLockImage = 5;
-constexpr double kSecondsPerDay = 86400;
 
 // The first-run shortcut, Super+Alt+L.
 PlistDictionary firstRunShortcut() {
@@ -69,7 +69,7 @@ void Startup::applicationDidFinishLaunching() {
     settings_.shortcutString = "L";
     settings_.shortcutKey = keycode::l;
   }
-  armScheduledLock(file);
+  parts_.scheduledLock.armStored(file);
   chooseLockImage(file);
   settings_.desktopImageType =
       file.count(keys::desktopImageType) ? file.at(keys::desktopImageType).intValue() : 0;
@@ -102,22 +102,9 @@ void Startup::buildLockWindowBase() {
 void Startup::detectBattery() {
   const auto sources = platform_.powerSources().sources();
   if (!sources.empty() && sources.front()) return;
+  settings_.noBattery = true;
   settings_.showBattery = false;
   store_.writeKey(keys::showBattery, false);
-}
-
-void Startup::armScheduledLock(const PlistDictionary& file) {
-  if (!settings_.useTimer) return;
-  const auto read = [&file](const char* key) {
-    const auto it = file.find(key);
-    return it == file.end() ? std::int64_t{0} : it->second.longValue();
-  };
-  const HourMinute now = platform_.locale().currentHourMinute();
-  double delay =
-      double(read(keys::hour) * 3600 + read(keys::minute) * 60) - (now.hour * 3600 + now.minute * 60);
-  if (delay <= 0) delay += kSecondsPerDay;
-  LockController& lock = parts_.lock;
-  timers_.onTimeLockout = platform_.runLoop().schedule(delay, false, [&lock] { lock.lock(); });
 }
 
 void Startup::chooseLockImage(const PlistDictionary& file) {

@@ -15,6 +15,7 @@ class DelayedLock;
 class DoNotDisturb;
 class HotKey;
 class LockController;
+class ScheduledLock;
 
 // Brings the program up: settings, lock-screen elements, the unlock
 // sequence, the scheduled lock and the shortcut, in that order.
@@ -26,6 +27,7 @@ class Startup {
     DoNotDisturb& doNotDisturb;
     HotKey& hotKey;
     LockController& lock;
+    ScheduledLock& scheduledLock;
   };
 
   Startup(Platform& platform, Settings& settings, SettingsStore& store, LockTimers& timers, Outlets& outlets,
@@ -45,7 +47,6 @@ class Startup {
   void buildLockWindowBase();
   void detectBattery();
   void chooseLockImage(const PlistDictionary& file);
-  void armScheduledLock(const PlistDictionary& file);
   void readUnlockSequence();
 
   Platform& platform_;

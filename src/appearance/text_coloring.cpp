@@ -74,6 +74,23 @@ void TextColoring::applyTextColor(int color) {
   e.enterPassword->setBackgroundColor(black ? Color::black() : Color::white());
 }
 
+void TextColoring::colorChanged(const RadioGroup& sender) {
+  const int chosen = sender.selectedCellTitle() == "White" ? kWhite : 1 - kWhite;
+  applyTextColor(chosen);
+  const bool flipped = settings_.textColor != chosen;
+  settings_.textColor = chosen;
+  store_.writeKey(keys::textColor, std::int64_t{chosen});
+  // The moon is drawn in the text colour too.
+  if (flipped) doNotDisturb_.updateDoNotDisturbImage();
+  setShadows();
+}
+
+void TextColoring::toggleFlat() {
+  settings_.flat = !settings_.flat;
+  store_.writeKey(keys::flat, settings_.flat);
+  setShadows();
+}
+
 void TextColoring::setShadows() {
   auto& e = elements_;
   const auto& s = settings_;

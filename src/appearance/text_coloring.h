@@ -3,6 +3,7 @@
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
+#include "platform/controls.h"
 
 namespace sg {
 
@@ -22,6 +23,10 @@ class TextColoring {
   // Colours the texts and the typed-password field: 0 white, 1 black.
   void applyTextColor(int color);
   void setShadows();
+  // The preferences' choices: the radio group's cell titled "White", or
+  // the other; and the flat look.
+  void colorChanged(const RadioGroup& sender);
+  void toggleFlat();
 
   static double calcMax(double r, double g, double b);
   static double calcMin(double r, double g, double b);

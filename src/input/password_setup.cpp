@@ -52,7 +52,7 @@ void PasswordSetup::finishSetup(const std::string& text) {
 }
 
 void PasswordSetup::savePassword() {
-  auto& o = outlets_;
+  auto& o = outlets_.preferences;
   if (o.oldPassword->stringValue() != sequence_.joined()) {
     platform_.dialogs().alert("Previous password incorrect.");
     return;

@@ -5,6 +5,7 @@
 #include "display/dimming.h"
 #include "display/display_power.h"
 #include "input/circuit_window.h"
+#include "preferences/preferences_window.h"
 #include "status/battery_indicator.h"
 #include "status/clock.h"
 #include "status/mail_indicator.h"
@@ -172,7 +173,9 @@ void LockController::reportBackgroundFailure() {
   if (!background.desktopImageFailed && !background.customImageFailed) return;
   background.desktopImageFailed = false;
   background.customImageFailed = false;
-  platform_.dialogs().alert(kBackgroundFailed);
+  parts_.preferences.openPreferences();
+  parts_.preferences.imagesPressed();
+  platform_.dialogs().sheet(parts_.preferences.window(), kBackgroundFailed, {"OK"}, [](int) {});
 }
 
 void LockController::takeDownWindows() {

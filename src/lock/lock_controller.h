@@ -21,6 +21,7 @@ class BatteryIndicator;
 class MailIndicator;
 class CircuitWindow;
 class MusicPanel;
+class PreferencesWindow;
 
 // Puts the lock screen up and takes it down, with the flags and timers of
 // one lock cycle. The only writer of the lock flags.
@@ -36,8 +37,10 @@ class LockController {
     MailIndicator& mail;
     CircuitWindow& circuit;
     MusicPanel& music;
-    // Tells of a background picture that failed, reported at the unlock.
+    // Tells of a background picture that failed, reported at the unlock
+    // on the preferences' Appearance tab.
     BackgroundState& backgroundState;
+    PreferencesWindow& preferences;
   };
 
   LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,

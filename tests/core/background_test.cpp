@@ -42,6 +42,12 @@ class BackgroundTest : public DelegateTest {
 
   const LockScreenElements& elements() { return delegate->elements(); }
   const ImagePtr& picture() { return delegate->elements().background->image(); }
+  // What the sheets on the preferences window told.
+  std::vector<std::string> told() const {
+    std::vector<std::string> messages;
+    for (const auto& sheet : platform.dialogsService.sheets) messages.push_back(sheet.message);
+    return messages;
+  }
 
   void startCustom(const std::string& picture, PlistDictionary more = {}) {
     platform.workspaceService.files[kCustom] = picture;
@@ -78,7 +84,7 @@ TEST_F(BackgroundTest, CustomPictureOnEveryScreen) {
   // One decode for each size of screen, made before the lock.
   EXPECT_EQ(platform.imagesService.decoded.size(), 2u);
   delegate->lockController().unlock();
-  EXPECT_TRUE(platform.dialogsService.alerts.empty());
+  EXPECT_TRUE(told().empty());
 }
 
 TEST_F(BackgroundTest, LinenAfterAPictureLeavesNothingOfIt) {
@@ -137,16 +143,16 @@ TEST_F(BackgroundTest, PictureThatCannotBeHadShowsLinenAndIsToldOnceAtTheUnlock)
   for (const Case& c : {Case{"missing", std::nullopt}, Case{"not a picture", "GIF89a..."}}) {
     platform.workspaceService.files.clear();
     if (c.contents) platform.workspaceService.files[kCustom] = *c.contents;
-    platform.dialogsService.alerts.clear();
+    platform.dialogsService.sheets.clear();
     startWith({{"desktopImageType", 2}, {"desktopImageURL", kCustom}});
     delegate->lock();
     EXPECT_FALSE(picture()) << c.what;
     EXPECT_EQ(elements().window->backgroundPattern()->name(), "linen") << c.what;
     EXPECT_EQ(elements().windows.at(1)->backgroundPattern()->name(), "linen") << c.what;
     delegate->lockController().unlock();
-    EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{kFailed}) << c.what;
+    EXPECT_EQ(told(), std::vector<std::string>{kFailed}) << c.what;
     lockAndUnlock();
-    EXPECT_EQ(platform.dialogsService.alerts.size(), 1u) << c.what;
+    EXPECT_EQ(told().size(), 1u) << c.what;
   }
 }
 
@@ -155,11 +161,11 @@ TEST_F(BackgroundTest, DesktopWithoutAPictureGetsLinenWithoutAComplaint) {
   lockAndUnlock();
   EXPECT_FALSE(picture());
   EXPECT_EQ(elements().window->backgroundPattern()->name(), "linen");
-  EXPECT_TRUE(platform.dialogsService.alerts.empty());
+  EXPECT_TRUE(told().empty());
   // A picture the desktop names but that cannot be read is told.
   platform.workspaceService.desktopURLs = {{makeRect(0, 0, 1440, 900), kDesktop}};
   lockAndUnlock();
-  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{kFailed});
+  EXPECT_EQ(told(), std::vector<std::string>{kFailed});
 }
 
 TEST_F(BackgroundTest, ClearBackgroundIsSeeThroughWhileFurtherScreensShowLinen) {

@@ -87,9 +87,9 @@ TEST_F(PasswordTest, ChangingThePassword) {
                         Case{"old", "", "", "Password saved successfully!", {}}}) {
     storeSequence({"o", "l", "d"});
     start();
-    o().oldPassword->setStringValue(c.old);
-    o().nextPassword->setStringValue(c.next);
-    o().confirmNewPassword->setStringValue(c.confirm);
+    o().preferences.oldPassword->setStringValue(c.old);
+    o().preferences.nextPassword->setStringValue(c.next);
+    o().preferences.confirmNewPassword->setStringValue(c.confirm);
     platform.dialogsService.alerts.clear();
     delegate->passwordSetup().savePassword();
     EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{c.alert})

@@ -1,0 +1,55 @@
+#include "preferences/background_choice.h"
+
+#include "app/settings_keys.h"
+#include "appearance/background_composer.h"
+
+namespace sg {
+
+namespace {
+constexpr int kCustom = 2;
+constexpr int kOK = 1;
+}  // namespace
+
+void BackgroundChoice::choose(int type) {
+  const bool changed = type != settings_.desktopImageType;
+  if (changed) background_.backgroundReady = false;
+  settings_.desktopImageType = type;
+  // The clear background is kept too: after a restart the user finds the
+  // choice made.
+  store_.writeKey(keys::desktopImageType, std::int64_t{type});
+  if (changed) composer_.prepareBackground();
+}
+
+void BackgroundChoice::customBackgroundImage() {
+  platform_.dialogs().openPanel(*outlets_.preferences, "Select a custom background image.",
+                                [this](int result, const std::string& url) { customChosen(result, url); });
+}
+
+void BackgroundChoice::backToStored() {
+  auto& selector = *outlets_.backgroundSelector;
+  const int index = settings_.desktopImageType;
+  if (index < 0 || index >= int(selector.items().size())) return;
+  selector.items()[std::size_t(index)]->setEnabled(true);
+  selector.selectItemAtIndex(index);
+}
+
+void BackgroundChoice::customChosen(int result, const std::string& url) {
+  if (result != kOK) {
+    backToStored();
+    return;
+  }
+  // Only whether it is a picture counts here; the build decodes it at the
+  // size of each screen.
+  const auto bytes = platform_.workspace().contentsOfURL(url);
+  if (!bytes || !platform_.images().imageWithData(*bytes, {1, 1})) {
+    backToStored();
+    return;
+  }
+  background_.backgroundReady = false;
+  settings_.desktopImageType = kCustom;
+  store_.writeKey(keys::desktopImageType, std::int64_t{kCustom});
+  store_.writeKey(keys::desktopImageURL, url);
+  composer_.prepareBackground();
+}
+
+}  // namespace sg

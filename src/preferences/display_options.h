@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/preferences_interface.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+
+namespace sg {
+
+// The display while locked: dimmed to a brightness, and turned off after
+// a number of minutes. Each takes effect at the next lock.
+class DisplayOptions {
+ public:
+  DisplayOptions(Settings& settings, SettingsStore& store, PreferencesOutlets& outlets)
+      : settings_(settings), store_(store), outlets_(outlets) {}
+
+  void toggleTurnOffDisplay();
+  // Not bounded to 0 to 1 here: the display takes what it can.
+  void setLockBrightness(float value);
+  void toggleTimeout();
+  // The fraction stays in memory; the file keeps whole minutes.
+  void setTimeout(float minutes);
+
+ private:
+  Settings& settings_;
+  SettingsStore& store_;
+  PreferencesOutlets& outlets_;
+};
+
+}  // namespace sg

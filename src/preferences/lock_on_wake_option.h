@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/preferences_interface.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "platform/platform.h"
+
+namespace sg {
+
+// Locking as the machine goes to sleep, with a warning that the desktop's
+// own locker would come first.
+class LockOnWakeOption {
+ public:
+  LockOnWakeOption(Platform& platform, Settings& settings, SettingsStore& store, PreferencesOutlets& outlets)
+      : platform_(platform), settings_(settings), store_(store), outlets_(outlets) {}
+
+  void toggleLockOnWake();
+  void lockOnWakeAlertDidEnd(int returnCode);
+
+ private:
+  Platform& platform_;
+  Settings& settings_;
+  SettingsStore& store_;
+  PreferencesOutlets& outlets_;
+};
+
+}  // namespace sg

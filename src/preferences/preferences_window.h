@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "app/preferences_interface.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "platform/platform.h"
+
+namespace sg {
+
+// The window through which every option is set: it opens filled from the
+// settings in memory, on the General tab, and fits each tab's view.
+class PreferencesWindow {
+ public:
+  PreferencesWindow(Platform& platform, const Settings& settings, const SettingsStore& store,
+                    PreferencesOutlets& outlets);
+
+  void openPreferences();
+  void generalPressed();
+  void imagesPressed();
+  void animationsPressed();
+  void passwordPressed();
+  void shortcutsPressed();
+  void remoteLockPressed();
+  // The window takes the view's size plus the toolbar's allowance, its
+  // top edge staying where it is.
+  void setPreferencesSize(const View& view);
+  void closePreferences();
+  Window& window() { return *outlets_.preferences; }
+  bool isPreferencesOpened() const { return preferencesOpened_; }
+  void preferencesAlreadyOpened() { preferencesOpened_ = false; }
+
+  // How a number shows in a field: at most 7 significant digits, no
+  // trailing zeros.
+  static std::string numberText(float value);
+
+ private:
+  void showTab(const std::string& title, const ViewPtr& view);
+  void fillControls();
+  void selectModifiers();
+
+  Platform& platform_;
+  const Settings& settings_;
+  const SettingsStore& store_;
+  PreferencesOutlets& outlets_;
+  bool preferencesOpened_ = false;
+};
+
+}  // namespace sg
