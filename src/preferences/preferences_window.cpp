@@ -89,7 +89,6 @@ void PreferencesWindow::openPreferences() {
   o.preferences->setTitle("General");
   setPreferencesSize(*o.generalView);
   o.preferences->setContentView(o.generalView);
-  preferencesOpened_ = true;
   fillControls();
   o.preferences->makeKeyAndOrderFront();
   o.preferences->orderFront();
@@ -144,7 +143,5 @@ void PreferencesWindow::selectModifiers() {
   o.secondShortcutModifier->selectItemAtIndex(modifierEntry(settings_.shortcutModifier2, true));
   o.thirdShortcutModifier->selectItemAtIndex(modifierEntry(settings_.shortcutModifier3, false));
 }
-
-void PreferencesWindow::closePreferences() { outlets_.preferences->close(); }
 
 }  // namespace sg

@@ -26,10 +26,7 @@ class PreferencesWindow {
   // The window takes the view's size plus the toolbar's allowance, its
   // top edge staying where it is.
   void setPreferencesSize(const View& view);
-  void closePreferences();
   Window& window() { return *outlets_.preferences; }
-  bool isPreferencesOpened() const { return preferencesOpened_; }
-  void preferencesAlreadyOpened() { preferencesOpened_ = false; }
 
   // How a number shows in a field: at most 7 significant digits, no
   // trailing zeros.
@@ -44,7 +41,6 @@ class PreferencesWindow {
   const Settings& settings_;
   const SettingsStore& store_;
   PreferencesOutlets& outlets_;
-  bool preferencesOpened_ = false;
 };
 
 }  // namespace sg

@@ -59,7 +59,6 @@ TEST_F(PreferencesTest, EveryOpeningStartsOnGeneralWithItsSizeAndTheTopEdgeStays
   EXPECT_EQ(window().title(), "General");
   EXPECT_EQ(window().contentView(), o().generalView);
   EXPECT_EQ(window().frame().size.height, o().generalView->frame().size.height + 78);
-  EXPECT_TRUE(delegate->preferencesWindow().isPreferencesOpened());
 }
 
 TEST_F(PreferencesTest, OpeningFillsTheControlsFromMemory) {
