@@ -50,7 +50,7 @@ AppDelegate::AppDelegate(Platform& platform)
       viewForStatus_(platform, state_, outlets_.statusMenu, lockController_),
       sleepObserver_(settings_, state_, lockController_, displayPower_),
       scriptApplication_(mail_, lockController_),
-      startup_(platform, settings_, store_, timers_, outlets_, sequence_,
+      startup_(platform, settings_, store_, outlets_, sequence_,
                {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
   bindPreferences(outlets_, {preferencesWindow_, textColoring_, lockImageChoice_, backgroundChoice_,

@@ -30,12 +30,11 @@ class Startup {
     ScheduledLock& scheduledLock;
   };
 
-  Startup(Platform& platform, Settings& settings, SettingsStore& store, LockTimers& timers, Outlets& outlets,
+  Startup(Platform& platform, Settings& settings, SettingsStore& store, Outlets& outlets,
           UnlockSequence& sequence, Parts parts)
       : platform_(platform),
         settings_(settings),
         store_(store),
-        timers_(timers),
         outlets_(outlets),
         sequence_(sequence),
         parts_(parts) {}
@@ -52,7 +51,6 @@ class Startup {
   Platform& platform_;
   Settings& settings_;
   SettingsStore& store_;
-  LockTimers& timers_;
   Outlets& outlets_;
   UnlockSequence& sequence_;
   Parts parts_;

@@ -193,7 +193,11 @@ void LinuxWindow::didChange(WindowChange change) {
       widget_->update();
       break;
     case WindowChange::content:
+    case WindowChange::contentView:
       contentChanged();
+      break;
+    // Scene windows have no toolbar.
+    case WindowChange::toolbar:
       break;
     case WindowChange::visibility:
       if (isVisible())
