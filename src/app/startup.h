@@ -4,7 +4,6 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "input/unlock_sequence.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
 #include "platform/property_list.h"
 
