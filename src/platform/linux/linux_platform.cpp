@@ -12,6 +12,7 @@
 #include "platform/linux/linux_brightness.h"
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_events.h"
+#include "platform/linux/linux_form_window.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/linux_locale.h"
@@ -105,6 +106,7 @@ bool LinuxPlatform::restartedLocked() const { return guard_->restartedLocked(); 
 RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
 
 WindowPtr LinuxPlatform::createWindow(Rect frame, WindowStyle style) {
+  if (style == WindowStyle::form) return std::make_shared<LinuxFormWindow>(frame, *screens_, *images_);
   return std::make_shared<LinuxWindow>(frame, style, *screens_, *windows_, *events_);
 }
 
