@@ -1,7 +1,42 @@
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app_delegate.h"
+#include "platform/linux/command_line.h"
+#include "platform/linux/display_instance.h"
+#include "platform/linux/linux_log.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/lock_client.h"
 
 int main(int argc, char** argv) {
+  // Not even a word to a reader that has gone may end us.
+  ::signal(SIGPIPE, SIG_IGN);
+  const sg::CommandLine line = sg::CommandLine::parse(argc, argv);
+  switch (line.action) {
+    case sg::CommandLine::Action::help:
+      std::fputs(sg::CommandLine::usage(), stdout);
+      return 0;
+    case sg::CommandLine::Action::version:
+      std::printf("stillgate %s\n", sg::CommandLine::version());
+      return 0;
+    case sg::CommandLine::Action::invalid:
+      std::fprintf(stderr, "stillgate: %s\n%s", line.error.c_str(), sg::CommandLine::usage());
+      return 2;
+    case sg::CommandLine::Action::lock:
+      return sg::LockClient::run(argc, argv, line.wait);
+    case sg::CommandLine::Action::run:
+      break;
+  }
+  // Before the display and the guard: a second one starts neither.
+  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    sg::LinuxLog log;
+    if (sg::display_instance::claim(display, line.restarted, log) == sg::display_instance::Claim::taken) {
+      log.log("Stillgate is already running.");
+      return 0;
+    }
+  }
   sg::LinuxPlatform platform(argc, argv);
   sg::AppDelegate delegate(platform);
   delegate.awakeFromNib();

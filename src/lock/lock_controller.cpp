@@ -132,8 +132,25 @@ void LockController::kioskMode() {
     CircuitWindow& circuit = parts_.circuit;
     afterDelay(kCircuitDelay, [&circuit] { circuit.showCircuitWindow(); });
   }
-  if (!platform_.presentation().holdInput(true)) platform_.log().log(kOptionsError);
+  if (platform_.presentation().holdInput(true)) {
+    setComplete(true);
+  } else {
+    platform_.log().log(kOptionsError);
+    awaitingHold_ = true;
+  }
   parts_.display.simulateClick();
+}
+
+void LockController::inputRefused(InputRefusal refusal) {
+  if (!awaitingHold_ || refusal.any()) return;
+  awaitingHold_ = false;
+  setComplete(true);
+}
+
+void LockController::setComplete(bool complete) {
+  if (complete == complete_) return;
+  complete_ = complete;
+  platform_.scripting().lockedChanged(complete);
 }
 
 void LockController::secretGiven() {
@@ -144,6 +161,8 @@ void LockController::secretGiven() {
 void LockController::unlock() {
   if (!state_.lockActive) return;
   ++cycle_;
+  // Letting go reports nothing refused, which is no hold.
+  awaitingHold_ = false;
   if (!platform_.presentation().holdInput(false)) platform_.log().log(kOptionsError);
   invalidate(timers_.timeoutTimeTimer);
   // However the lock ends, a display the timeout turned off comes back.
@@ -159,6 +178,7 @@ void LockController::closeWindow() {
   parts_.circuit.orderOut();
   parts_.mail.setMailCount(0);
   state_.locked = false;
+  setComplete(false);
   if (settings_.closeAnimation == 0) {
     takeDownWindows();
     state_.lockActive = false;

@@ -60,6 +60,12 @@ class LockController {
   // locker, say) must not come back as a stray window, a held input or a
   // click on the desktop.
   void afterDelay(double seconds, std::function<void()> step);
+  // Every screen covered and the input held: from the lock-down, or the
+  // first hold after it, to the end of the lock. Whoever waits for a lock
+  // (a machine about to sleep) waits for this.
+  bool isLockComplete() const { return complete_; }
+  // What another program keeps from the hold, as it changes.
+  void inputRefused(InputRefusal refusal);
 
  private:
   void openWindow();
@@ -70,6 +76,7 @@ class LockController {
   void takeDownWindows();
   void unActive();
   void reportBackgroundFailure();
+  void setComplete(bool complete);
 
   Platform& platform_;
   const Settings& settings_;
@@ -82,6 +89,9 @@ class LockController {
   Transitions transitions_;
   // Counts every lock and every unlock.
   unsigned cycle_ = 0;
+  bool complete_ = false;
+  // Locked down while another program kept the input from us.
+  bool awaitingHold_ = false;
 };
 
 }  // namespace sg

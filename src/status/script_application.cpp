@@ -11,4 +11,6 @@ void ScriptApplication::setLock(int value) {
   if (value == 1) lock_.lock();
 }
 
+bool ScriptApplication::locked() { return lock_.isLockComplete(); }
+
 }  // namespace sg

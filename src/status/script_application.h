@@ -8,7 +8,7 @@ class MailIndicator;
 class LockController;
 
 // The scripting interface: `mail` takes the unread count, writing 1 to
-// `lock` locks the screen.
+// `lock` locks the screen, and `Locked` tells whether the lock is complete.
 class ScriptApplication : public ScriptingHandler {
  public:
   ScriptApplication(MailIndicator& mail, LockController& lock) : mail_(mail), lock_(lock) {}
@@ -17,6 +17,7 @@ class ScriptApplication : public ScriptingHandler {
   void setMail(int value) override;
   int lock() override { return 1; }
   void setLock(int value) override;
+  bool locked() override;
 
  private:
   MailIndicator& mail_;

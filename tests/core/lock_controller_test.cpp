@@ -70,6 +70,43 @@ TEST_F(LockControllerTest, RefusedLockDownIsLoggedAndLockingGoesOn) {
   EXPECT_TRUE(lockWindow().isKeyWindow());
 }
 
+// What those who wait on Locked (xss-lock before a sleep) hear: true only
+// once the screen is locked down with the input held, false as it ends.
+TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnly) {
+  startWith({});
+  ScriptingHandler& script = *platform.scriptingService.handler;
+  auto& presentation = platform.presentationService;
+  auto& heard = platform.scriptingService.lockedChanges;
+  struct Case {
+    const char* name;
+    bool refused;
+    std::vector<InputRefusal> reportsAfterLockDown;
+    bool unlockEarly;
+    std::vector<bool> expected;
+  };
+  const Case cases[] = {
+      {"held", false, {}, false, {true, false}},
+      {"refused, then held", true, {{true, false}, {}}, false, {true, false}},
+      {"refused until the unlock", true, {{false, true}}, false, {}},
+      {"unlocked before the lock-down", false, {}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    presentation.refuse = c.refused;
+    delegate->lock();
+    platform.loop.advance(c.unlockEarly ? 0.2 : 0.39);
+    EXPECT_FALSE(script.locked());
+    if (!c.unlockEarly) platform.loop.advance(0.01);
+    for (const InputRefusal& refusal : c.reportsAfterLockDown) presentation.report(refusal);
+    EXPECT_EQ(script.locked(), !c.expected.empty());
+    delegate->lockController().unlock();
+    platform.loop.advance(1);
+    EXPECT_FALSE(script.locked());
+    EXPECT_EQ(heard, c.expected);
+  }
+}
+
 TEST_F(LockControllerTest, TimersOfALockCycle) {
   startWith(kAllOn);
   lockFully();

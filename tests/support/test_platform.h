@@ -144,7 +144,9 @@ class TestScripts : public Scripts {
 class TestScripting : public Scripting {
  public:
   ScriptingHandler* handler = nullptr;
+  std::vector<bool> lockedChanges;
   void publish(ScriptingHandler& h) override { handler = &h; }
+  void lockedChanged(bool locked) override { lockedChanges.push_back(locked); }
 };
 
 class TestImageData : public ImageData {

@@ -6,6 +6,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QVariantMap>
+#include <cstdlib>
+
+#include "platform/linux/display_instance.h"
 
 namespace sg {
 
@@ -18,6 +21,7 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString kMail = QStringLiteral("mail");
 const QString kLock = QStringLiteral("lock");
+const QString kLocked = QStringLiteral("Locked");
 
 bool hasSignature(const QDBusMessage& message, const char* signature) {
   return message.signature() == QLatin1String(signature);
@@ -30,12 +34,19 @@ QDBusMessage unknownProperty(const QDBusMessage& message, const QString& interfa
   return message.createErrorReply(QDBusError::UnknownProperty, "No such property: " + name);
 }
 
+// The name of this display's instance, where `stillgate --lock` looks.
+QString displayName() {
+  const char* display = std::getenv("DISPLAY");
+  return QString::fromStdString(display_instance::busName(display ? display : ""));
+}
+
 }  // namespace
 
 ScriptingObject::ScriptingObject(ScriptingHandler& handler) : handler_(handler) {}
 
 QString ScriptingObject::introspect(const QString&) const {
-  // Reads answer a fixed value and writes are commands, so no change signal.
+  // Reads of mail and lock answer a fixed value and writes are commands, so
+  // no change signal; Locked is signalled, for those who wait on it.
   return QStringLiteral(
       "  <interface name=\"org.stillgate.Stillgate\">\n"
       "    <property name=\"mail\" type=\"i\" access=\"readwrite\">\n"
@@ -44,6 +55,7 @@ QString ScriptingObject::introspect(const QString&) const {
       "    <property name=\"lock\" type=\"i\" access=\"readwrite\">\n"
       "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
       "    </property>\n"
+      "    <property name=\"Locked\" type=\"b\" access=\"read\"/>\n"
       "  </interface>\n"
       "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
       "    <method name=\"Get\">\n"
@@ -114,6 +126,7 @@ QDBusMessage ScriptingObject::get(const QDBusMessage& message) {
   if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
   if (name == kMail) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.mail())));
   if (name == kLock) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.lock())));
+  if (name == kLocked) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.locked())));
   return unknownProperty(message, interface, name);
 }
 
@@ -126,6 +139,7 @@ QDBusMessage ScriptingObject::getAll(const QDBusMessage& message) {
   if (interface == kInterface || interface.isEmpty()) {
     values.insert(kMail, handler_.mail());
     values.insert(kLock, handler_.lock());
+    values.insert(kLocked, handler_.locked());
   } else if (interface != kProperties) {
     return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
   }
@@ -139,6 +153,10 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
   const QString interface = message.arguments().at(0).toString();
   const QString name = message.arguments().at(1).toString();
   if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
+  if (name == kLocked) {
+    return message.createErrorReply(QDBusError::PropertyReadOnly,
+                                    QStringLiteral("Property Locked is read-only"));
+  }
   if (name != kMail && name != kLock) return unknownProperty(message, interface, name);
   const QVariant value = message.arguments().at(2).value<QDBusVariant>().variant();
   if (value.metaType() != QMetaType::fromType<int>()) {
@@ -172,13 +190,29 @@ void LinuxScripting::publish(ScriptingHandler& handler) {
     object_.reset();
     return;
   }
-  // Without queueing, a second instance is told at once that the name is taken.
+  // Only one instance runs on a display, so this one waits for its name
+  // only after a crash, while the bus has yet to drop the dead one's.
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> own = bus.interface()->registerService(
+      displayName(), QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+  if (!own.isValid()) {
+    log_.log("Scripting interface: the name " + displayName().toStdString() +
+             " could not be had: " + own.error().message().toStdString());
+  }
+  // Without queueing, an instance of another display is told at once that
+  // the name is taken.
   const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
       kService, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
   if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
     log_.log("Scripting interface: the name " + kService.toStdString() +
              " is owned by another process (another instance running?); carrying on without it");
   }
+}
+
+void LinuxScripting::lockedChanged(bool locked) {
+  if (!object_) return;
+  QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
+  signal << kInterface << QVariantMap{{kLocked, locked}} << QStringList();
+  QDBusConnection::sessionBus().send(signal);
 }
 
 }  // namespace sg

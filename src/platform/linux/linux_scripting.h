@@ -9,7 +9,7 @@
 namespace sg {
 
 // The object /org/stillgate/Stillgate with the int32 properties `mail` and
-// `lock` of org.stillgate.Stillgate. Its Properties interface is answered
+// `lock` of org.stillgate.Stillgate, and the read-only boolean `Locked`. Its Properties interface is answered
 // here rather than through a QDBusAbstractAdaptor property, because Qt
 // converts any written value to the property's type before a setter sees it
 // (a uint32 4000000000 would arrive as a negative int, a double rounded, a
@@ -32,12 +32,13 @@ class ScriptingObject : public QDBusVirtualObject {
 };
 
 // Publishes the scripting interface on the session bus under the name
-// org.stillgate.Stillgate.
+// org.stillgate.Stillgate and the name of this display's instance.
 class LinuxScripting : public Scripting {
  public:
   explicit LinuxScripting(Log& log);
   ~LinuxScripting() override;
   void publish(ScriptingHandler& handler) override;
+  void lockedChanged(bool locked) override;
 
  private:
   Log& log_;

@@ -10,12 +10,16 @@ class ScriptingHandler {
   virtual void setMail(int value) = 0;
   virtual int lock() = 0;
   virtual void setLock(int value) = 0;
+  // Every screen is covered and the input is held.
+  virtual bool locked() = 0;
 };
 
 class Scripting {
  public:
   virtual ~Scripting() = default;
   virtual void publish(ScriptingHandler& handler) = 0;
+  // Tells those who wait for a lock, or for its end, that locked() changed.
+  virtual void lockedChanged(bool locked) = 0;
 };
 
 }  // namespace sg

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace sg {
+
+// What `stillgate` was asked to do. Read before anything else starts, so
+// that a wrong option or a lock request costs no display and no guard.
+struct CommandLine {
+  enum class Action {
+    run,      // the tray program
+    lock,     // lock the one of this display, starting it if none runs
+    help,     // the usage on standard output
+    version,  // the version on standard output
+    invalid,  // the usage on standard error, and exit status 2
+  };
+
+  Action action = Action::run;
+  // With lock: return only once the screen is unlocked again.
+  bool wait = false;
+  // A guard started us again in the locked state after a crash.
+  bool restarted = false;
+  // What was wrong, for invalid.
+  std::string error;
+
+  static CommandLine parse(int argc, char** argv);
+  static const char* usage();
+  static const char* version();
+};
+
+}  // namespace sg
