@@ -8,8 +8,20 @@ std::string SettingsStore::path() const { return paths_.libraryFolder() + "/prop
 
 bool SettingsStore::exists() const { return files::exists(path()); }
 
-std::optional<PlistDictionary> SettingsStore::load() const {
-  const auto bytes = files::read(path(), plist::maxFileSize);
+std::optional<PlistDictionary> SettingsStore::load() const { return loadFile(path()); }
+
+std::optional<PlistDictionary> SettingsStore::loadSystemDefaults() const {
+  for (const std::string& folder : paths_.systemLibraryFolders()) {
+    const std::string file = folder + "/properties.plist";
+    if (!files::exists(file)) continue;
+    if (auto content = loadFile(file)) return content;
+    log_.log("The system's settings file " + file + " could not be read; it is ignored.");
+  }
+  return std::nullopt;
+}
+
+std::optional<PlistDictionary> SettingsStore::loadFile(const std::string& path) {
+  const auto bytes = files::read(path, plist::maxFileSize);
   if (!bytes) return std::nullopt;
   const auto root = plist::parse(*bytes);
   if (!root || !root->dictionary()) return std::nullopt;

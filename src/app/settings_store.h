@@ -21,6 +21,10 @@ class SettingsStore {
   // None when the file is missing, is not a regular file or is not a
   // dictionary.
   std::optional<PlistDictionary> load() const;
+  // The first-run options an administrator chose: the first
+  // properties.plist of the system's folders that loads as ours would.
+  // One that exists and does not load is logged and passed over.
+  std::optional<PlistDictionary> loadSystemDefaults() const;
   // Leaves the file alone when it cannot be loaded.
   bool writeKey(const std::string& key, const PlistValue& value);
   // Replaces the whole file.
@@ -31,6 +35,7 @@ class SettingsStore {
   bool setAsideUnreadable();
 
  private:
+  static std::optional<PlistDictionary> loadFile(const std::string& path);
   bool write(const PlistDictionary& content);
 
   const Paths& paths_;

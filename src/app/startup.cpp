@@ -30,13 +30,19 @@ PlistDictionary firstRunShortcut() {
 }
 
 // A fresh file always carries the shortcut too: without its modifiers the
-// shortcut would be a bare letter.
-PlistDictionary firstRunContent() {
-  PlistDictionary content{
-      {keys::showMusic, true},        {keys::showTime, true},     {keys::showBattery, true},
-      {keys::showDoNotDisturb, true}, {keys::showShutDown, true}, {keys::timeout, true},
+// shortcut would be a bare letter. An administrator's options go over ours,
+// so that their file need name only what it changes.
+PlistDictionary firstRunContent(const std::optional<PlistDictionary>& system) {
+  PlistDictionary content = system.value_or(PlistDictionary{});
+  content.merge(PlistDictionary{
+      {keys::showMusic, true},
+      {keys::showTime, true},
+      {keys::showBattery, true},
+      {keys::showDoNotDisturb, true},
+      {keys::showShutDown, true},
+      {keys::timeout, true},
       {keys::timeoutTime, 5},
-  };
+  });
   content.merge(firstRunShortcut());
   return content;
 }
@@ -84,7 +90,7 @@ void Startup::ensureSettingsFile() {
   // An unreadable file is kept aside rather than leaving every option off
   // and every change unsaved.
   if (store_.exists() && !store_.load() && !store_.setAsideUnreadable()) return;
-  if (!store_.exists()) store_.writeWhole(firstRunContent());
+  if (!store_.exists()) store_.writeWhole(firstRunContent(store_.loadSystemDefaults()));
 }
 
 void Startup::buildLockWindowBase() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <set>
 
 #include "support/delegate_fixture.h"
@@ -50,6 +52,105 @@ TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetTheFirstRunKeysAndShortc
   EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(delegate->sequence().passwordMatches(), (std::vector<int>{0, 0, 0}));
   EXPECT_FALSE(delegate->outlets().setPassword->isVisible());
+}
+
+// What an administrator may have put in a system folder.
+enum class SystemFile { missing, options, garbage, array, huge, fifo, folder };
+
+void makeSystemFile(const std::string& folder, SystemFile kind, const PlistDictionary& options) {
+  if (kind == SystemFile::missing) return;
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/properties.plist";
+  switch (kind) {
+    case SystemFile::options:
+      return writeDictionary(path, options);
+    case SystemFile::garbage:
+      return writeText(path, "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
+    case SystemFile::array:
+      return writeText(path, plist::toXml(PlistValue(PlistArray{"showTime"})));
+    case SystemFile::huge:
+      return writeText(path, std::string(plist::maxFileSize + 1, ' '));
+    case SystemFile::fifo:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      return;
+    case SystemFile::folder:
+      std::filesystem::create_directory(path);
+      return;
+    case SystemFile::missing:
+      return;
+  }
+}
+
+const PlistDictionary kBuiltInFirstRun{
+    {"showMusic", true},        {"showTime", true},          {"showBattery", true},
+    {"showDoNotDisturb", true}, {"showShutDown", true},      {"timeout", true},
+    {"timeoutTime", 5},         {"useShortcut", true},       {"shortcutModifier1", 0},
+    {"shortcutModifier2", 256}, {"shortcutModifier3", 2048}, {"shortcutKey", 37},
+    {"shortcutString", "L"}};
+
+TEST_F(StartupTest, TheFirstLoadableSystemFileGoesOverTheBuiltInFirstRunOptions) {
+  const PlistDictionary first{{"showTime", false}, {"timeoutTime", 10}, {"adminNote", "from /etc"}};
+  const PlistDictionary second{{"showMusic", false}};
+  struct Case {
+    const char* name;
+    SystemFile first, second;
+    PlistDictionary expectedOverBuiltIn;
+    int ignored;  // system files logged and passed over
+  };
+  const Case cases[] = {
+      {"none", SystemFile::missing, SystemFile::missing, {}, 0},
+      {"first", SystemFile::options, SystemFile::missing, first, 0},
+      {"first of two", SystemFile::options, SystemFile::options, first, 0},
+      {"second", SystemFile::missing, SystemFile::options, second, 0},
+      {"garbage", SystemFile::garbage, SystemFile::missing, {}, 1},
+      {"no dictionary", SystemFile::array, SystemFile::missing, {}, 1},
+      {"too large", SystemFile::huge, SystemFile::missing, {}, 1},
+      {"FIFO", SystemFile::fifo, SystemFile::missing, {}, 1},
+      {"folder", SystemFile::folder, SystemFile::missing, {}, 1},
+      {"garbage, then a good one", SystemFile::garbage, SystemFile::options, second, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto& folders = platform.pathsService.systemFolders;
+    for (const auto& folder : folders) std::filesystem::remove_all(folder);
+    makeSystemFile(folders[0], c.first, first);
+    makeSystemFile(folders[1], c.second, second);
+    std::filesystem::remove(propertiesPath());
+    storeSequence();
+    start();
+
+    PlistDictionary expected = kBuiltInFirstRun;
+    for (const auto& [key, value] : c.expectedOverBuiltIn) expected[key] = value;
+    EXPECT_EQ(properties(), expected);
+    EXPECT_EQ(delegate->settings().showTime, expected.at("showTime").boolValue());
+    const std::string line =
+        "The system's settings file " + folders[0] + "/properties.plist could not be read; it is ignored.";
+    EXPECT_EQ(platform.logService.count(line), c.ignored);
+    EXPECT_EQ(int(platform.logService.lines.size()), c.ignored);
+    platform.logService.lines.clear();
+  }
+}
+
+TEST_F(StartupTest, TheUsersFileWinsOverTheSystemFile) {
+  const auto& folders = platform.pathsService.systemFolders;
+  makeSystemFile(folders[0], SystemFile::options, {{"showTime", false}});
+  makeSystemFile(folders[1], SystemFile::garbage, {});
+  startWith({{"showTime", true}, {"userNote", "mine"}});
+  EXPECT_TRUE(delegate->settings().showTime);
+  EXPECT_EQ(properties().at("showTime"), PlistValue(true));
+  EXPECT_EQ(properties().at("userNote"), PlistValue("mine"));
+  EXPECT_FALSE(properties().count("adminNote"));
+  EXPECT_TRUE(platform.logService.lines.empty());
+}
+
+TEST_F(StartupTest, AFirstRunStillWritesItsOwnShortcutOverTheSystemFile) {
+  makeSystemFile(platform.pathsService.systemFolders[0], SystemFile::options,
+                 {{"useShortcut", false}, {"shortcutKey", 0}, {"shortcutString", "A"}, {"showTime", false}});
+  start();
+  PlistDictionary expected = kBuiltInFirstRun;
+  expected["showTime"] = false;
+  EXPECT_EQ(properties(), expected);
+  EXPECT_TRUE(delegate->outlets().setPassword->isKeyWindow());
 }
 
 TEST_F(StartupTest, NoBatteryForcesTheBatteryItemOffEveryStart) {

@@ -60,6 +60,7 @@ TestPaths::TestPaths() {
   std::string pattern = (std::filesystem::temp_directory_path() / "stillgate-test-XXXXXX").string();
   home_ = ::mkdtemp(pattern.data());
   folder_ = home_ + "/.config/stillgate";
+  systemFolders = {home_ + "/etc/xdg/stillgate", home_ + "/usr/etc/xdg/stillgate"};
   std::filesystem::create_directories(folder_);
   std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
 }

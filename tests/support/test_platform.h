@@ -212,7 +212,10 @@ class TestPaths : public Paths {
   TestPaths();
   ~TestPaths() override;
   std::string libraryFolder() const override { return folder_; }
+  std::vector<std::string> systemLibraryFolders() const override { return systemFolders; }
   const std::string& home() const { return home_; }
+  // Inside the home and missing until a test makes them.
+  std::vector<std::string> systemFolders;
 
  private:
   std::string home_;

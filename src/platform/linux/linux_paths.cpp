@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -32,6 +33,21 @@ std::string LinuxPaths::libraryFolder() const {
   // A failure shows later, when the settings cannot be written, and is logged there.
   files::makeOwnerOnlyFolder(folder);
   return folder;
+}
+
+std::vector<std::string> LinuxPaths::systemLibraryFolders() const {
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::vector<std::string> folders;
+  std::string_view rest = dirs ? dirs : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    // Relative entries are invalid, as in XDG_CONFIG_HOME.
+    if (dir.starts_with('/')) folders.push_back(std::string(dir) + "/stillgate");
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  if (folders.empty()) folders.emplace_back("/etc/xdg/stillgate");
+  return folders;
 }
 
 }  // namespace sg
