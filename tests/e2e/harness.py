@@ -337,6 +337,11 @@ class Session:
             "the program's bus name",
         )
 
+    def end_with_session(self, pid):
+        """Ends the process group of `pid` with the session: for a Stillgate
+        that `stillgate --lock` started, in a session of its own."""
+        self._cleanup.callback(kill_group, pid)
+
     def stop_program(self):
         self.assert_running()
         self.program.send_signal(signal.SIGTERM)
