@@ -29,6 +29,10 @@ class HotKey(unittest.TestCase):
             session.start_program()
             session.xdotool("key", "super+alt+l")
             session.wait_for_lock()
+            # Unlocked first: stopped while locked, the guard would start it
+            # again, and that one would keep the next start from the display.
+            session.xdotool("type", "ab")
+            wait_for(session.unlocked, "the unlock")
 
             session.stop_program()
             prepared(session, CONTROL_SHIFT_K)
