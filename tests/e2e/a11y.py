@@ -33,9 +33,25 @@ import json
 import subprocess
 import sys
 
-from harness import HANG_GUARD, read_line, stop_process, wait_for
+from harness import FIRST_RUN_SETTINGS, HANG_GUARD, read_line, stop_process, wait_for
 
 APPLICATION = "stillgate"
+
+
+def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab"):
+    """Starts the program with the tray and opens its preferences from the
+    tray menu by keys: the menu is not on the accessibility bus."""
+    session.write_password(password)
+    session.write_settings(settings)
+    session.start_tray()
+    session.start_program()
+    ui = Accessibility(session)
+    x, y, width, height = wait_for(session.status_icon, "the icon in the tray")
+    session.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "3")
+    wait_for(lambda: session.grab_state("keyboard") == "held", "the menu to open")
+    # Lock Screen, Lock In, then Preferences… past the separator.
+    session.xdotool("key", "Down", "Down", "Down", "Return")
+    return ui, ui.window("General")
 
 
 class Accessibility:

@@ -6,23 +6,8 @@ import os
 import unittest
 from urllib.parse import unquote, urlsplit
 
-from a11y import Accessibility
-from harness import FIRST_RUN_SETTINGS, Session, wait_for
-
-
-def open_preferences(session):
-    """Opens the window from the tray menu by keys and answers it."""
-    session.write_password("ab")
-    session.write_settings(FIRST_RUN_SETTINGS)
-    session.start_tray()
-    session.start_program()
-    ui = Accessibility(session)
-    x, y, width, height = wait_for(session.status_icon, "the icon in the tray")
-    session.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "3")
-    wait_for(lambda: session.grab_state("keyboard") == "held", "the menu to open")
-    # Lock Screen, Lock In, then Preferences… past the separator.
-    session.xdotool("key", "Down", "Down", "Down", "Return")
-    return ui, ui.window("General")
+from a11y import open_preferences
+from harness import Session, wait_for
 
 
 class FormWindow(unittest.TestCase):

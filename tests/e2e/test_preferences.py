@@ -1,0 +1,179 @@
+"""The preferences window worked as a user would: opened from the tray menu,
+one option changed on each tab, each written to properties.plist at once and
+shown by the next lock; the daily lock a minute ahead; the warning of lock
+on wake; files that are no picture."""
+
+import datetime
+import os
+import plistlib
+import time
+import unittest
+
+from a11y import open_preferences
+from harness import FIRST_RUN_SETTINGS, STILLGATE, Session, wait_for
+
+
+def centre_colour(session, size=60):
+    """The mean (red, green, blue) of a square in the middle of the screen,
+    where the padlock is."""
+    width, height, pixels = session.screenshot()
+    sums = [0, 0, 0]
+    for y in range(height // 2 - size // 2, height // 2 + size // 2):
+        row = pixels[(y * width + width // 2 - size // 2) * 3:(y * width + width // 2 + size // 2) * 3]
+        for channel in range(3):
+            sums[channel] += sum(row[channel::3])
+    return [total / (size * size) for total in sums]
+
+
+def wait_for_key(session, key, value):
+    return wait_for(lambda: session.settings().get(key) == value,
+                    lambda: f"{key} to be {value!r}, not {session.settings().get(key)!r}")
+
+
+def stored_password(session):
+    with open(session.password_path, "rb") as file:
+        return "".join(plistlib.load(file))
+
+
+def lock_and_unlock(session, password):
+    session.lock()
+    session.wait_for_lock()
+    time.sleep(0.5)  # past the fade in
+    seen = centre_colour(session)
+    session.xdotool("type", "--delay", "80", password)
+    wait_for(session.unlocked, "the unlock")
+    return seen
+
+
+class Preferences(unittest.TestCase):
+    def test_one_option_on_each_tab_is_written_at_once_and_shown_by_the_next_lock(self):
+        with Session(accessibility=True) as session:
+            ui, general = open_preferences(session)
+            red, _, blue = lock_and_unlock(session, "ab")
+            self.assertGreater(red, blue, "the red padlock at first")
+
+            # General: open at login writes an autostart entry that runs
+            # this executable, and takes it away again.
+            entry = os.path.join(session.env["XDG_CONFIG_HOME"], "autostart", "stillgate.desktop")
+            login = general.widget("check box", "Open Stillgate at login")
+            login.click()
+            wait_for_key(session, "openAtLogin", True)
+            with open(entry, encoding="utf-8") as desktop:
+                self.assertIn("Exec=" + os.path.realpath(STILLGATE), desktop.read().splitlines())
+            login.click()
+            wait_for_key(session, "openAtLogin", False)
+            self.assertFalse(os.path.exists(entry))
+
+            # Appearance: the blue padlock, shown by the next lock.
+            general.widget("check box", "Appearance").click()
+            appearance = ui.window("Appearance")
+            appearance.widget("combo box", "Lock image").choose("Blue")
+            wait_for_key(session, "lockImageType", 1)
+            appearance.widget("check box", "The time").click()
+            wait_for_key(session, "showTime", False)
+
+            # Animations: one unlock transition on, the others off.
+            appearance.widget("check box", "Animations").click()
+            animations = ui.window("Animations")
+            animations.widget("check box", "Unlock Right").click()
+            wait_for_key(session, "closeAnimation", 3)
+            self.assertEqual(
+                [animations.widget("check box", "Unlock " + name).checked()
+                 for name in ("Fade", "Up", "Down", "Right", "Left")],
+                [False, False, False, True, False])
+
+            # Security: a new password, given the current one.
+            animations.widget("check box", "Security").click()
+            security = ui.window("Security")
+            for name, text in (("Current password", "ab"), ("New password", "xyz"), ("Confirm", "xyz")):
+                security.widget("password text", name).set_text(text)
+            security.widget("push button", "Change Password").click()
+            wait_for(lambda: stored_password(session) == "xyz", "the new password stored")
+            ui.window("Stillgate").widget("push button", "OK").click()
+            security.widget("check box", "The password must be typed in order").click()
+            wait_for_key(session, "orderMatters", True)
+
+            # Shortcuts: a new key, grabbed at once.
+            security.widget("check box", "Shortcuts").click()
+            shortcuts = ui.window("Shortcuts")
+            key = shortcuts.widget("text", "Shortcut key")
+            key.set_text("K")
+            key.press("Return")
+            wait_for_key(session, "shortcutKey", 40)
+            self.assertEqual(session.settings()["shortcutString"], "K")
+
+            # Remote Lock: the lines to copy.
+            shortcuts.widget("check box", "Remote Lock").click()
+            remote = ui.window("Remote Lock")
+            lines = [name for role, name in remote.widgets() if "busctl" in name]
+            self.assertTrue(any(line.endswith("lock i 1") for line in lines), lines)
+
+            session.xdotool("key", "super+alt+k")
+            session.wait_for_lock()
+            time.sleep(0.5)
+            red, _, blue = centre_colour(session)
+            self.assertGreater(blue, red, "the blue padlock at the next lock")
+            session.xdotool("type", "--delay", "80", "xyz")
+            wait_for(session.unlocked, "the unlock by the new password")
+
+    def test_the_daily_lock_comes_at_the_minute_chosen(self):
+        with Session(accessibility=True) as session:
+            ui, general = open_preferences(session)
+            general.widget("check box", "Lock the screen every day at").click()
+            wait_for_key(session, "useTimer", True)
+            picker = general.widget("spin button", "Time of the daily lock")
+            wait_for(picker.enabled, "the time picker")
+            # A minute ahead of now, in whole minutes: the lock comes sixty
+            # seconds after the choice, made within the same minute.
+            if datetime.datetime.now().second >= 55:
+                time.sleep(61 - datetime.datetime.now().second)
+            ahead = datetime.datetime.now() + datetime.timedelta(minutes=1)
+            # Each part selected, then typed over.
+            picker.press("Home")
+            session.xdotool("key", "--delay", "50", "shift+Right", "shift+Right", *ahead.strftime("%H"),
+                            "End", "shift+Left", "shift+Left", *ahead.strftime("%M"))
+            chosen = time.monotonic()
+            wait_for_key(session, "minute", ahead.minute)
+            self.assertEqual(session.settings()["hour"], ahead.hour)
+            self.assertIn("date", session.settings())
+            wait_for(session.covering_windows, "the daily lock", timeout=90)
+            self.assertGreater(time.monotonic() - chosen, 50)
+
+    def test_lock_on_wake_warns_and_go_back_leaves_it_off(self):
+        with Session(accessibility=True) as session:
+            ui, general = open_preferences(session)
+            wake = general.widget("check box", "Lock the screen when the computer goes to sleep")
+            wake.click()
+            wait_for_key(session, "lockOnWake", True)
+            self.assertIn("Please make sure this is disabled in your desktop's settings before continuing.",
+                          " ".join(session.dialog_texts()))
+            ui.window("Stillgate").widget("push button", "Go Back").click()
+            wait_for_key(session, "lockOnWake", False)
+            self.assertFalse(wake.checked())
+
+    def test_a_file_that_is_no_picture_leaves_the_background_as_it_was(self):
+        with Session(accessibility=True) as session:
+            ui, general = open_preferences(session, dict(FIRST_RUN_SETTINGS, desktopImageType=1))
+            notes = os.path.join(session.root, "notes.txt")
+            with open(notes, "w", encoding="utf-8") as text:
+                text.write("not a picture\n")
+            fifo = os.path.join(session.root, "pipe.png")
+            os.mkfifo(fifo)
+            general.widget("check box", "Appearance").click()
+            appearance = ui.window("Appearance")
+            background = appearance.widget("combo box", "Background")
+            for path in (notes, fifo):
+                with self.subTest(path=os.path.basename(path)):
+                    background.choose("Custom Picture…")
+                    name = ui.window("Select a custom background image.").widget("text", "File name:")
+                    name.set_text(path)
+                    name.press("Return")
+                    wait_for(lambda: "Linen" in background.look()["name"], "the pop-up back on linen")
+                    self.assertEqual(session.settings()["desktopImageType"], 1)
+                    self.assertNotIn("desktopImageURL", session.settings())
+            # Still answering: a lock comes and goes.
+            lock_and_unlock(session, "ab")
+
+
+if __name__ == "__main__":
+    unittest.main()
