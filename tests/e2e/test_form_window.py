@@ -61,7 +61,9 @@ class FormWindow(unittest.TestCase):
             name = ui.window("Select a custom lock image.").widget("text", "File name:")
             name.set_text(picture)
             name.press("Return")
-            wait_for(lambda: session.settings().get("lockImageType") == 5, "the custom lock image")
+            # The type is written first, then the URL.
+            wait_for(lambda: "lockImageURL" in session.settings(), "the custom lock image")
+            self.assertEqual(session.settings()["lockImageType"], 5)
             url = urlsplit(session.settings()["lockImageURL"])
             self.assertEqual((url.scheme, unquote(url.path)), ("file", picture))
 

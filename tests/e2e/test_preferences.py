@@ -56,13 +56,15 @@ class Preferences(unittest.TestCase):
             # this executable, and takes it away again.
             entry = os.path.join(session.env["XDG_CONFIG_HOME"], "autostart", "stillgate.desktop")
             login = general.widget("check box", "Open Stillgate at login")
+            # The choice is stored first, then the entry follows it.
             login.click()
             wait_for_key(session, "openAtLogin", True)
+            wait_for(lambda: os.path.exists(entry), "the autostart entry")
             with open(entry, encoding="utf-8") as desktop:
                 self.assertIn("Exec=" + os.path.realpath(STILLGATE), desktop.read().splitlines())
             login.click()
             wait_for_key(session, "openAtLogin", False)
-            self.assertFalse(os.path.exists(entry))
+            wait_for(lambda: not os.path.exists(entry), "the autostart entry gone")
 
             # Appearance: the blue padlock, shown by the next lock.
             general.widget("check box", "Appearance").click()
@@ -77,10 +79,10 @@ class Preferences(unittest.TestCase):
             animations = ui.window("Animations")
             animations.widget("check box", "Unlock Right").click()
             wait_for_key(session, "closeAnimation", 3)
-            self.assertEqual(
-                [animations.widget("check box", "Unlock " + name).checked()
-                 for name in ("Fade", "Up", "Down", "Right", "Left")],
-                [False, False, False, True, False])
+            states = lambda: [animations.widget("check box", "Unlock " + name).checked()  # noqa: E731
+                              for name in ("Fade", "Up", "Down", "Right", "Left")]
+            wait_for(lambda: states() == [False, False, False, True, False],
+                     lambda: f"only Right on, not {states()}")
 
             # Security: a new password, given the current one.
             animations.widget("check box", "Security").click()
@@ -133,9 +135,10 @@ class Preferences(unittest.TestCase):
             session.xdotool("key", "--delay", "50", "shift+Right", "shift+Right", *ahead.strftime("%H"),
                             "End", "shift+Left", "shift+Left", *ahead.strftime("%M"))
             chosen = time.monotonic()
+            # Hour, minute, then the whole date are written.
             wait_for_key(session, "minute", ahead.minute)
+            wait_for(lambda: "date" in session.settings(), "the date stored")
             self.assertEqual(session.settings()["hour"], ahead.hour)
-            self.assertIn("date", session.settings())
             wait_for(session.covering_windows, "the daily lock", timeout=90)
             self.assertGreater(time.monotonic() - chosen, 50)
 
@@ -149,7 +152,7 @@ class Preferences(unittest.TestCase):
                           " ".join(session.dialog_texts()))
             ui.window("Stillgate").widget("push button", "Go Back").click()
             wait_for_key(session, "lockOnWake", False)
-            self.assertFalse(wake.checked())
+            wait_for(lambda: not wake.checked(), "the check box off again")
 
     def test_a_file_that_is_no_picture_leaves_the_background_as_it_was(self):
         with Session(accessibility=True) as session:
