@@ -161,9 +161,16 @@ class Widget:
             "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
 
     def choose(self, entry):
-        """Opens the combo box with a click and clicks the entry."""
+        """Opens the combo box with a click and picks the entry by typing
+        its name and Return, as the list opens with an animation that a
+        click may miss on a busy machine."""
         self.click()
-        self.widget("list item", entry).click()
+        item = self.widget("list item", entry)
+        item.find()
+        session = self.window.accessibility.session
+        session.xdotool("type", "--delay", "20", entry.split("…")[0])
+        session.xdotool("key", "Return")
+        wait_for(lambda: self.look()["name"] == entry, f"{entry!r} chosen")
 
     def set_text(self, text):
         """Replaces a line edit's text as assistive technology does: the
