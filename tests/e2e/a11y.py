@@ -161,14 +161,18 @@ class Widget:
             "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
 
     def choose(self, entry):
-        """Opens the combo box with a click and picks the entry by typing
-        its name and Return, as the list opens with an animation that a
-        click may miss on a busy machine."""
+        """Opens the combo box with a click and walks its list by keys to the
+        entry, then Return: the list opens with an animation that a click
+        may miss on a busy machine."""
         self.click()
         item = self.widget("list item", entry)
         item.find()
         session = self.window.accessibility.session
-        session.xdotool("type", "--delay", "20", entry.split("…")[0])
+        session.xdotool("key", "Home")
+        for _ in range(32):
+            if "selected" in item.states():
+                break
+            session.xdotool("key", "Down")
         session.xdotool("key", "Return")
         wait_for(lambda: self.look()["name"] == entry, f"{entry!r} chosen")
 
