@@ -36,6 +36,9 @@ import sys
 from harness import FIRST_RUN_SETTINGS, HANG_GUARD, read_line, stop_process, wait_for
 
 APPLICATION = "stillgate"
+# Each look asks the program and the accessibility registry a few questions:
+# polled slower than files, so that tests beside this one keep their CPU.
+POLL = 0.1
 
 
 def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab"):
@@ -47,8 +50,16 @@ def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab"):
     session.start_program()
     ui = Accessibility(session)
     x, y, width, height = wait_for(session.status_icon, "the icon in the tray")
-    session.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "3")
-    wait_for(lambda: session.grab_state("keyboard") == "held", "the menu to open")
+    # An icon just embedded in a busy tray may miss the first click; a user
+    # clicks again.
+    for attempt in range(3):
+        session.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "3")
+        try:
+            wait_for(lambda: session.grab_state("keyboard") == "held", "the menu to open", timeout=10)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
     # Lock Screen, Lock In, then Preferences… past the separator.
     session.xdotool("key", "Down", "Down", "Down", "Return")
     return ui, ui.window("General")
@@ -88,7 +99,7 @@ class Accessibility:
     def window(self, title):
         """The program's window of that title, once it shows."""
         wait_for(lambda: self.ask({"op": "window", "title": title}),
-                 lambda: f"a window {title!r}; there are {self.ask({'op': 'windows'})}")
+                 lambda: f"a window {title!r}; there are {self.ask({'op': 'windows'})}", interval=POLL)
         return Window(self, title)
 
 
@@ -134,6 +145,7 @@ class Widget:
         return wait_for(
             lambda: (seen := self.look()) and "showing" in seen["states"] and seen,
             lambda: f"{list(self.path)} in {self.window.title!r}; it has {self.window.widgets()}",
+            interval=POLL,
         )
 
     def states(self):
@@ -161,20 +173,15 @@ class Widget:
             "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
 
     def choose(self, entry):
-        """Opens the combo box with a click and walks its list by keys to the
-        entry, then Return: the list opens with an animation that a click
-        may miss on a busy machine."""
+        """Opens the combo box with a click and goes to the entry by keys in
+        the opened list, then Return: the list opens with an animation that
+        a click may miss on a busy machine, and keys keep their order."""
+        entries = self._ask("entries")
         self.click()
-        item = self.widget("list item", entry)
-        item.find()
-        session = self.window.accessibility.session
-        session.xdotool("key", "Home")
-        for _ in range(32):
-            if "selected" in item.states():
-                break
-            session.xdotool("key", "Down")
-        session.xdotool("key", "Return")
-        wait_for(lambda: self.look()["name"] == entry, f"{entry!r} chosen")
+        self.widget("list item", entry).find()
+        self.window.accessibility.session.xdotool(
+            "key", "Home", *["Down"] * entries.index(entry), "Return")
+        wait_for(lambda: self.look()["name"] == entry, f"{entry!r} chosen", interval=POLL)
 
     def set_text(self, text):
         """Replaces a line edit's text as assistive technology does: the
@@ -191,7 +198,7 @@ class Widget:
         (xdotool's names: "Return", "KP_Enter", "ctrl+a")."""
         self.find()
         self._ask("focus")
-        wait_for(lambda: "focused" in self.states(), f"{list(self.path)} to have the focus")
+        wait_for(lambda: "focused" in self.states(), f"{list(self.path)} to have the focus", interval=POLL)
         self.window.accessibility.session.xdotool("key", *keys)
 
 
@@ -299,6 +306,8 @@ def _serve():
         node = find(request["title"], request["path"])
         if op == "look":
             return None if node is None else look(node)
+        if op == "entries":
+            return [] if node is None else [child.name for child, role in descendants(node) if role == "list item"]
         if node is None:
             raise LookupError(f"no {request['path']} in {request['title']!r}")
         if op == "set_text":

@@ -6,7 +6,7 @@ import os
 import unittest
 from urllib.parse import unquote, urlsplit
 
-from a11y import open_preferences
+from a11y import POLL, open_preferences
 from harness import Session, wait_for
 
 
@@ -40,7 +40,7 @@ class FormWindow(unittest.TestCase):
             dim = general.widget("check box", "Dim the display while locked, to")
             dim.click()
             field = general.widget("text", "Brightness while locked")
-            wait_for(field.enabled, "the brightness field")
+            wait_for(field.enabled, "the brightness field", interval=POLL)
             field.set_text("0.5")
             field.press("Return")
             wait_for(lambda: session.settings().get("lockBrightnes") == 0.5, "the brightness taken")

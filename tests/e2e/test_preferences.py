@@ -9,7 +9,7 @@ import plistlib
 import time
 import unittest
 
-from a11y import open_preferences
+from a11y import POLL, open_preferences
 from harness import FIRST_RUN_SETTINGS, STILLGATE, Session, wait_for
 
 
@@ -82,7 +82,7 @@ class Preferences(unittest.TestCase):
             states = lambda: [animations.widget("check box", "Unlock " + name).checked()  # noqa: E731
                               for name in ("Fade", "Up", "Down", "Right", "Left")]
             wait_for(lambda: states() == [False, False, False, True, False],
-                     lambda: f"only Right on, not {states()}")
+                     lambda: f"only Right on, not {states()}", interval=POLL)
 
             # Security: a new password, given the current one.
             animations.widget("check box", "Security").click()
@@ -124,7 +124,7 @@ class Preferences(unittest.TestCase):
             general.widget("check box", "Lock the screen every day at").click()
             wait_for_key(session, "useTimer", True)
             picker = general.widget("spin button", "Time of the daily lock")
-            wait_for(picker.enabled, "the time picker")
+            wait_for(picker.enabled, "the time picker", interval=POLL)
             # A minute ahead of now, in whole minutes: the lock comes sixty
             # seconds after the choice, made within the same minute.
             if datetime.datetime.now().second >= 55:
@@ -139,7 +139,7 @@ class Preferences(unittest.TestCase):
             wait_for_key(session, "minute", ahead.minute)
             wait_for(lambda: "date" in session.settings(), "the date stored")
             self.assertEqual(session.settings()["hour"], ahead.hour)
-            wait_for(session.covering_windows, "the daily lock", timeout=90)
+            wait_for(session.covering_windows, "the daily lock", timeout=90, interval=0.5)
             self.assertGreater(time.monotonic() - chosen, 50)
 
     def test_lock_on_wake_warns_and_go_back_leaves_it_off(self):
@@ -152,7 +152,7 @@ class Preferences(unittest.TestCase):
                           " ".join(session.dialog_texts()))
             ui.window("Stillgate").widget("push button", "Go Back").click()
             wait_for_key(session, "lockOnWake", False)
-            wait_for(lambda: not wake.checked(), "the check box off again")
+            wait_for(lambda: not wake.checked(), "the check box off again", interval=POLL)
 
     def test_a_file_that_is_no_picture_leaves_the_background_as_it_was(self):
         with Session(accessibility=True) as session:
@@ -171,7 +171,7 @@ class Preferences(unittest.TestCase):
                     name = ui.window("Select a custom background image.").widget("text", "File name:")
                     name.set_text(path)
                     name.press("Return")
-                    wait_for(lambda: "Linen" in background.look()["name"], "the pop-up back on linen")
+                    wait_for(lambda: "Linen" in background.look()["name"], "the pop-up back on linen", interval=POLL)
                     self.assertEqual(session.settings()["desktopImageType"], 1)
                     self.assertNotIn("desktopImageURL", session.settings())
             # Still answering: a lock comes and goes.
