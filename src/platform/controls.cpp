@@ -97,7 +97,7 @@ void Toolbar::setSelectedItemIdentifier(std::string identifier) {
   if (changed_) changed_();
 }
 
-void Toolbar::setItemAction(const std::string& identifier, std::function<void()> action) {
+void Toolbar::setItemAction(const std::string& identifier, const std::function<void()>& action) {
   for (auto& item : items_)
     if (item.identifier == identifier) item.action = action;
 }

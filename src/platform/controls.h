@@ -123,7 +123,7 @@ class Toolbar {
 
   void addItem(Item item) { items_.push_back(std::move(item)); }
   const std::vector<Item>& items() const { return items_; }
-  void setItemAction(const std::string& identifier, std::function<void()> action);
+  void setItemAction(const std::string& identifier, const std::function<void()>& action);
   const std::string& selectedItemIdentifier() const { return selected_; }
   void setSelectedItemIdentifier(std::string identifier);
   // A click selects the item, then sends its action.
