@@ -9,15 +9,12 @@
 #include <cstdlib>
 
 #include "platform/linux/display_instance.h"
+#include "platform/linux/stillgate_bus.h"
 
 namespace sg {
 
 namespace {
 
-const QString kService = QStringLiteral("org.stillgate.Stillgate");
-const QString kPath = QStringLiteral("/org/stillgate/Stillgate");
-const QString kInterface = QStringLiteral("org.stillgate.Stillgate");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString kMail = QStringLiteral("mail");
 const QString kLock = QStringLiteral("lock");
@@ -28,7 +25,7 @@ bool hasSignature(const QDBusMessage& message, const char* signature) {
 }
 
 QDBusMessage unknownProperty(const QDBusMessage& message, const QString& interface, const QString& name) {
-  if (interface != kInterface && !interface.isEmpty()) {
+  if (interface != bus::interface && !interface.isEmpty()) {
     return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
   }
   return message.createErrorReply(QDBusError::UnknownProperty, "No such property: " + name);
@@ -101,7 +98,7 @@ bool ScriptingObject::handleMessage(const QDBusMessage& message, const QDBusConn
                                                " \"http://www.freedesktop.org/standards/dbus/1.0/"
                                                "introspect.dtd\">\n<node>\n") +
                                 introspect(message.path()) + QStringLiteral("</node>\n"));
-  } else if (message.interface() != kProperties) {
+  } else if (message.interface() != bus::properties) {
     reply = message.createErrorReply(QDBusError::UnknownMethod,
                                      "No such method: " + message.interface() + "." + member);
   } else if (member == QLatin1String("Get")) {
@@ -123,7 +120,7 @@ QDBusMessage ScriptingObject::get(const QDBusMessage& message) {
   }
   const QString interface = message.arguments().at(0).toString();
   const QString name = message.arguments().at(1).toString();
-  if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
+  if (interface != bus::interface && !interface.isEmpty()) return unknownProperty(message, interface, name);
   if (name == kMail) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.mail())));
   if (name == kLock) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.lock())));
   if (name == kLocked) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.locked())));
@@ -136,11 +133,11 @@ QDBusMessage ScriptingObject::getAll(const QDBusMessage& message) {
   }
   const QString interface = message.arguments().at(0).toString();
   QVariantMap values;
-  if (interface == kInterface || interface.isEmpty()) {
+  if (interface == bus::interface || interface.isEmpty()) {
     values.insert(kMail, handler_.mail());
     values.insert(kLock, handler_.lock());
     values.insert(kLocked, handler_.locked());
-  } else if (interface != kProperties) {
+  } else if (interface != bus::properties) {
     return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
   }
   return message.createReply(QVariant::fromValue(values));
@@ -152,7 +149,7 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
   }
   const QString interface = message.arguments().at(0).toString();
   const QString name = message.arguments().at(1).toString();
-  if (interface != kInterface && !interface.isEmpty()) return unknownProperty(message, interface, name);
+  if (interface != bus::interface && !interface.isEmpty()) return unknownProperty(message, interface, name);
   if (name == kLocked) {
     return message.createErrorReply(QDBusError::PropertyReadOnly,
                                     QStringLiteral("Property Locked is read-only"));
@@ -173,7 +170,7 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
 LinuxScripting::LinuxScripting(Log& log) : log_(log) {}
 
 LinuxScripting::~LinuxScripting() {
-  if (object_) QDBusConnection::sessionBus().unregisterObject(kPath);
+  if (object_) QDBusConnection::sessionBus().unregisterObject(bus::path);
 }
 
 void LinuxScripting::publish(ScriptingHandler& handler) {
@@ -183,10 +180,10 @@ void LinuxScripting::publish(ScriptingHandler& handler) {
              ")");
     return;
   }
-  if (object_) bus.unregisterObject(kPath);
+  if (object_) bus.unregisterObject(bus::path);
   object_ = std::make_unique<ScriptingObject>(handler);
-  if (!bus.registerVirtualObject(kPath, object_.get())) {
-    log_.log("Scripting interface not published: object path " + kPath.toStdString() + " is taken");
+  if (!bus.registerVirtualObject(bus::path, object_.get())) {
+    log_.log("Scripting interface not published: object path " + bus::path.toStdString() + " is taken");
     object_.reset();
     return;
   }
@@ -200,18 +197,20 @@ void LinuxScripting::publish(ScriptingHandler& handler) {
   }
   // Without queueing, an instance of another display is told at once that
   // the name is taken.
-  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-      kService, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      bus.interface()->registerService(bus::service, QDBusConnectionInterface::DontQueueService,
+                                       QDBusConnectionInterface::DontAllowReplacement);
   if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-    log_.log("Scripting interface: the name " + kService.toStdString() +
+    log_.log("Scripting interface: the name " + bus::service.toStdString() +
              " is owned by another process (another instance running?); carrying on without it");
   }
 }
 
 void LinuxScripting::lockedChanged(bool locked) {
   if (!object_) return;
-  QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
-  signal << kInterface << QVariantMap{{kLocked, locked}} << QStringList();
+  QDBusMessage signal =
+      QDBusMessage::createSignal(bus::path, bus::properties, QStringLiteral("PropertiesChanged"));
+  signal << bus::interface << QVariantMap{{kLocked, locked}} << QStringList();
   QDBusConnection::sessionBus().send(signal);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/linux/display_instance.h"
+#include "platform/linux/stillgate_bus.h"
 
 extern char** environ;
 
@@ -29,10 +30,6 @@ namespace sg {
 
 namespace {
 
-const QString kService = QStringLiteral("org.stillgate.Stillgate");
-const QString kPath = QStringLiteral("/org/stillgate/Stillgate");
-const QString kInterface = QStringLiteral("org.stillgate.Stillgate");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kLocked = QStringLiteral("Locked");
 constexpr const char* kSleepLock = "XSS_SLEEP_LOCK_FD";
 
@@ -110,13 +107,13 @@ LockClient::LockClient(QDBusConnection bus, QString name, bool wait, int sleepLo
 
 void LockClient::start() {
   // Heard before anything is asked, so that no change falls between.
-  bus_.connect(name_, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+  bus_.connect(name_, bus::path, bus::properties, QStringLiteral("PropertiesChanged"), this,
                SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
   QDBusConnectionInterface& daemon = *bus_.interface();
   if (daemon.isServiceRegistered(name_)) return readLocked();
   // A service file may start one; it serves this display if it comes up
   // with this display's name.
-  daemon.startService(kService);
+  daemon.startService(bus::service);
   if (daemon.isServiceRegistered(name_)) return readLocked();
   if (!startInstance()) return;
   ownerMissing_ = QStringLiteral("Stillgate did not come up on the session bus.");
@@ -186,8 +183,9 @@ void LockClient::ownerChanged(const QString& owner) {
 }
 
 void LockClient::readLocked() {
-  QDBusMessage call = QDBusMessage::createMethodCall(name_, kPath, kProperties, QStringLiteral("Get"));
-  call << kInterface << kLocked;
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(name_, bus::path, bus::properties, QStringLiteral("Get"));
+  call << bus::interface << kLocked;
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, owner = owner_] {
     pending->deleteLater();
@@ -208,8 +206,9 @@ void LockClient::lockedRead(bool locked) {
 }
 
 void LockClient::requestLock() {
-  QDBusMessage call = QDBusMessage::createMethodCall(name_, kPath, kProperties, QStringLiteral("Set"));
-  call << kInterface << QStringLiteral("lock") << QVariant::fromValue(QDBusVariant(1));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(name_, bus::path, bus::properties, QStringLiteral("Set"));
+  call << bus::interface << QStringLiteral("lock") << QVariant::fromValue(QDBusVariant(1));
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, owner = owner_] {
     pending->deleteLater();
@@ -223,7 +222,7 @@ void LockClient::requestLock() {
 bool LockClient::ownerPresent() { return bus_.interface()->isServiceRegistered(name_); }
 
 void LockClient::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
-  if (interface != kInterface || !known_) return;
+  if (interface != bus::interface || !known_) return;
   const auto it = changed.find(kLocked);
   if (it == changed.end()) return;
   if (it->toBool()) {
