@@ -50,6 +50,12 @@ void PopUpButton::selectItemAtIndex(int index) {
   setNeedsDisplay();
 }
 
+void PopUpButton::enableAndSelectItemAtIndex(int index) {
+  if (index < 0 || index >= int(items_.size())) return;
+  items_[std::size_t(index)]->setEnabled(true);
+  selectItemAtIndex(index);
+}
+
 void PopUpButton::choose(int index) {
   if (!isEnabled() || index < 0 || index >= int(items_.size())) return;
   const MenuItemPtr item = items_[std::size_t(index)];

@@ -75,6 +75,8 @@ class PopUpButton : public Control {
   // The entry's state goes on, the others' off, and the pop-up shows its
   // title. An index without an entry changes nothing.
   void selectItemAtIndex(int index);
+  // Back on an entry, enabled again if a choice had left it disabled.
+  void enableAndSelectItemAtIndex(int index);
   void choose(int index);
 
  private:

@@ -26,11 +26,7 @@ void BackgroundChoice::customBackgroundImage() {
 }
 
 void BackgroundChoice::backToStored() {
-  auto& selector = *outlets_.backgroundSelector;
-  const int index = settings_.desktopImageType;
-  if (index < 0 || index >= int(selector.items().size())) return;
-  selector.items()[std::size_t(index)]->setEnabled(true);
-  selector.selectItemAtIndex(index);
+  outlets_.backgroundSelector->enableAndSelectItemAtIndex(settings_.desktopImageType);
 }
 
 void BackgroundChoice::customChosen(int result, const std::string& url) {

@@ -38,12 +38,8 @@ void LockImageChoice::customLockImage() {
 }
 
 void LockImageChoice::customChosen(int result, const std::string& url) {
-  auto& selector = *outlets_.lockSelector;
-  const auto backToStored = [this, &selector] {
-    const int index = settings_.lockImageType;
-    if (index < 0 || index >= int(selector.items().size())) return;
-    selector.items()[std::size_t(index)]->setEnabled(true);
-    selector.selectItemAtIndex(index);
+  const auto backToStored = [this] {
+    outlets_.lockSelector->enableAndSelectItemAtIndex(settings_.lockImageType);
   };
   if (result != kOK) {
     backToStored();

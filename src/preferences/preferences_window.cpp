@@ -71,13 +71,8 @@ void PreferencesWindow::imagesPressed() {
   o.preferences->setTitle("Appearance");
   o.preferences->setContentView(o.appearanceView);
   // Back on the stored choices, also after a choice that did not complete.
-  const auto reselect = [](PopUpButton& selector, int index) {
-    if (index < 0 || index >= int(selector.items().size())) return;
-    selector.items()[std::size_t(index)]->setEnabled(true);
-    selector.selectItemAtIndex(index);
-  };
-  reselect(*o.lockSelector, settings_.lockImageType);
-  reselect(*o.backgroundSelector, settings_.desktopImageType);
+  o.lockSelector->enableAndSelectItemAtIndex(settings_.lockImageType);
+  o.backgroundSelector->enableAndSelectItemAtIndex(settings_.desktopImageType);
 }
 
 void PreferencesWindow::openPreferences() {
