@@ -107,16 +107,22 @@ class RealPlayer(unittest.TestCase):
             def tell(method):
                 session.busctl("call", name, PLAYER_PATH, PLAYER, method)
 
+            def state(shown):
+                # Asked only on a timeout: what the player itself tells then.
+                def told():
+                    return f"{shown}; mpv tells {player.Get(PLAYER, 'PlaybackStatus', dbus_interface=PROPERTIES)}"
+                return told
+
             wait_for(artwork_orange, "the cover in the panel")
             paused = settled(session, STATE)
             tell("Play")
-            wait_for(lambda: area(session.screenshot(), STATE) != paused, "the playing state")
+            wait_for(lambda: area(session.screenshot(), STATE) != paused, state("the playing state"))
             playing = settled(session, STATE)
             self.assertTrue(artwork_orange())
             tell("Pause")
-            wait_for(lambda: area(session.screenshot(), STATE) == paused, "the paused state")
+            wait_for(lambda: area(session.screenshot(), STATE) == paused, state("the paused state"))
             tell("Play")
-            wait_for(lambda: area(session.screenshot(), STATE) == playing, "the playing state again")
+            wait_for(lambda: area(session.screenshot(), STATE) == playing, state("the playing state again"))
             # At the end of the track mpv quits; the panel is drawn again then.
             mpv.wait(HANG_GUARD)
             wait_for(lambda: empty(session.screenshot()), "the panel to empty")
