@@ -9,7 +9,8 @@
 // a side does not know are skipped, so either side may learn new ones.
 //
 // The guard answers every lock with held or refused, and tells each change
-// afterwards; while locked it forwards every key and button. When the
+// afterwards; while locked it forwards every key and button. It answers
+// every unlock with released. When the
 // socket closes while locked (stillgate died), the guard maps opaque
 // windows over every monitor, keeps the grabs and starts stillgate again
 // with "--locked" after its arguments and, in the environment,
@@ -42,6 +43,8 @@ enum class Kind : std::uint8_t {
   pong = 70,           // time: the token of the ping
   window = 71,         // window: one the guard made; stillgate leaves it on
                        // top and does not fight it for the top of the stack
+  released = 72,       // the answer to unlock: the server has let go of
+                       // the grabs
 };
 
 // Bits of refused's detail.

@@ -135,7 +135,9 @@ void Shield::unlock() {
   xcb_unmap_window(c_, input_.id);
   destroyCovers(covers_);
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
-  xcb_flush(c_);
+  // A round trip: the grabs are free once this returns, whatever other
+  // clients send the server next.
+  alive();
 }
 
 void Shield::retryGrabs() {

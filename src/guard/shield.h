@@ -33,6 +33,7 @@ class Shield {
 
   // Maps the input window on top and asks for both grabs in one go.
   void lock();
+  // Returns once the server has let go of the grabs.
   void unlock();
   bool locked() const { return locked_; }
   bool holdsAll() const { return keyboard_ && pointer_; }

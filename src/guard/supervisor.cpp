@@ -161,6 +161,7 @@ void Supervisor::handle(const Message& message) {
       break;
     case Kind::unlock:
       shield_.unlock();
+      send({.kind = Kind::released});
       break;
     case Kind::covered:
       shield_.uncover();

@@ -18,7 +18,7 @@ GUARD = os.environ["GUARD"]
 FORMAT = "=BBHhhII"
 SIZE = struct.calcsize(FORMAT)
 LOCK, UNLOCK, COVERED, PING = 1, 2, 3, 4
-HELD, REFUSED, KEY_PRESS, KEY_RELEASE, BUTTON_PRESS, BUTTON_RELEASE, PONG, WINDOW = range(64, 72)
+HELD, REFUSED, KEY_PRESS, KEY_RELEASE, BUTTON_PRESS, BUTTON_RELEASE, PONG, WINDOW, RELEASED = range(64, 73)
 REFUSED_BITS = {"keyboard": 1, "pointer": 2}
 SHIFT_MASK = 1
 
@@ -283,7 +283,8 @@ class Lock(unittest.TestCase):
                 ])
 
                 stillgate.send(UNLOCK)
-                stillgate.sync()
+                # Told once the server has let go, before anything else is asked of it.
+                stillgate.expect(RELEASED)
                 self.assertEqual(session.grab_state("keyboard"), "free")
                 self.assertEqual(session.grab_state("pointer"), "free")
                 self.assertEqual(session.find_windows(INPUT_NAME), [])

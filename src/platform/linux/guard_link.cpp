@@ -1,6 +1,7 @@
 #include "platform/linux/guard_link.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -139,6 +140,26 @@ void GuardLink::send(guard::Kind kind) {
   ::send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
+bool GuardLink::await(guard::Kind kind, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  awaited_ = kind;
+  awaitedCame_ = false;
+  // A guard lost meanwhile answers nothing more; its successor was not asked.
+  const int asked = socket_;
+  while (asked >= 0 && socket_ == asked && !awaitedCame_) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{.fd = socket_, .events = POLLIN, .revents = 0};
+    const int polled = poll(&ready, 1, int(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    readable();
+  }
+  awaited_.reset();
+  return awaitedCame_;
+}
+
 void GuardLink::observeMessages(std::function<void(const guard::Message&)> observer) {
   messageObservers_.push_back(std::move(observer));
 }
@@ -155,6 +176,7 @@ void GuardLink::readable() {
     const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
       reader_.feed(buffer, std::size_t(got), [this](const guard::Message& message) {
+        if (message.kind == awaited_) awaitedCame_ = true;
         for (const auto& observer : messageObservers_) observer(message);
       });
       if (socket_ < 0) return;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "guard/protocol.h"
@@ -34,6 +35,9 @@ class GuardLink {
   bool restartedLocked() const { return restartedLocked_; }
 
   void send(guard::Kind kind);
+  // Reads and tells the guard's messages until one of `kind` comes, for at
+  // most `bound`; answers whether it came.
+  bool await(guard::Kind kind, std::chrono::milliseconds bound);
   void observeMessages(std::function<void(const guard::Message&)> observer);
   // The guard went away; a new one is on its way.
   void observeLoss(std::function<void()> observer);
@@ -55,6 +59,8 @@ class GuardLink {
   bool restartedLocked_ = false;
   guard::Reader reader_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::optional<guard::Kind> awaited_;
+  bool awaitedCame_ = false;
   QTimer startTimer_;
   std::deque<std::chrono::steady_clock::time_point> starts_;
   std::vector<std::function<void(const guard::Message&)>> messageObservers_;

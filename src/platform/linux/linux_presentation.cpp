@@ -1,6 +1,7 @@
 #include "platform/linux/linux_presentation.h"
 
 #include <QPoint>
+#include <chrono>
 
 #include "platform/linux/forwarded_keys.h"
 #include "platform/linux/guard_link.h"
@@ -13,6 +14,8 @@ namespace sg {
 
 namespace {
 constexpr std::uint8_t kLeftButton = 1;
+// A guard that does not answer holds the unlock's drawing back no longer.
+constexpr std::chrono::milliseconds kReleaseBound{20};
 }  // namespace
 
 LinuxPresentation* LinuxPresentation::current_ = nullptr;
@@ -37,9 +40,12 @@ bool LinuxPresentation::windowsGrab() {
 
 bool LinuxPresentation::holdInput(bool hold) {
   if (!hold) {
+    const bool guardHeld = holding_ && !selfHeld_;
     holding_ = false;
     selfHeld_ = false;
     guard_.send(guard::Kind::unlock);
+    // The unlock's drawing keeps the server busy: the keyboard is free first.
+    if (guardHeld) guard_.await(guard::Kind::released, kReleaseBound);
     if (reported_.any()) report({});
     // A lock window that holds the grabs itself lets go as it goes.
     return true;
