@@ -51,37 +51,46 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormArea::resizeEvent(QResizeEvent*) { owner_.layOut(); }
 
-LinuxFormWindow::LinuxFormWindow(Rect frame, LinuxScreens& screens, Images& images)
-    : Window(frame, WindowStyle::form),
-      screens_(screens),
-      images_(images),
-      widget_(std::make_unique<FormWidget>(*this)),
-      area_(new FormArea(*this)),
-      toolbar_(new QToolBar(widget_.get())),
-      animation_(widget_.get(), "geometry") {
-  widget_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  widget_->setCentralWidget(area_);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  toolbar_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-  toolbar_->setMovable(false);
+LinuxFormWindow::Native::Native(LinuxFormWindow& owner)
+    : widget(owner),
+      area(new FormArea(owner)),
+      toolbar(new QToolBar(&widget)),
+      animation(&widget, "geometry") {
+  widget.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  widget.setWindowTitle(QString::fromStdString(owner.title()));
+  widget.setCentralWidget(area);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolbar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+  toolbar->setMovable(false);
   // Nothing offers to hide it.
-  toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
-  toolbar_->hide();
-  widget_->addToolBar(Qt::TopToolBarArea, toolbar_);
+  toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+  toolbar->hide();
+  widget.addToolBar(Qt::TopToolBarArea, toolbar);
+  animation.setDuration(kFrameAnimationMs);
+  animation.setEasingCurve(QEasingCurve::InOutQuad);
+  QObject::connect(&animation, &QPropertyAnimation::finished, [&owner] { owner.settle(); });
+}
+
+LinuxFormWindow::LinuxFormWindow(Rect frame, LinuxScreens& screens, Images& images)
+    : Window(frame, WindowStyle::form), screens_(screens), images_(images) {
   refreshTimer_.setSingleShot(true);
   refreshTimer_.setInterval(0);
   QObject::connect(&refreshTimer_, &QTimer::timeout, [this] { refresh(); });
-  animation_.setDuration(kFrameAnimationMs);
-  animation_.setEasingCurve(QEasingCurve::InOutQuad);
-  QObject::connect(&animation_, &QPropertyAnimation::finished, [this] { settle(); });
-  refresh();
-  settle();
 }
 
 LinuxFormWindow::~LinuxFormWindow() {
-  animation_.stop();
+  if (native_) native_->animation.stop();
   refreshTimer_.stop();
   content_.reset();
+}
+
+LinuxFormWindow::Native& LinuxFormWindow::native() {
+  if (!native_) {
+    native_ = std::make_unique<Native>(*this);
+    refresh();
+    settle();
+  }
+  return *native_;
 }
 
 void LinuxFormWindow::didChange(WindowChange change) {
@@ -101,10 +110,10 @@ void LinuxFormWindow::didChange(WindowChange change) {
         hide();
       break;
     case WindowChange::keyStatus:
-      if (isKeyWindow() && isVisible()) widget_->activateWindow();
+      if (isKeyWindow() && isVisible()) native().widget.activateWindow();
       break;
     case WindowChange::title:
-      widget_->setWindowTitle(QString::fromStdString(title()));
+      if (native_) native_->widget.setWindowTitle(QString::fromStdString(title()));
       break;
     // The desktop's own look: levels, alpha, backgrounds and the lock
     // screen's animations are not for these windows.
@@ -122,9 +131,10 @@ void LinuxFormWindow::scheduleRefresh() {
 
 void LinuxFormWindow::refresh() {
   refreshTimer_.stop();
+  if (!native_) return;
   if (!content_ || contentView().get() != shownContent_ || !content_->sync()) {
     content_.reset();
-    content_ = std::make_unique<FormWidgets>(contentView(), *area_, [this] { scheduleRefresh(); });
+    content_ = std::make_unique<FormWidgets>(contentView(), *native_->area, [this] { scheduleRefresh(); });
     shownContent_ = contentView().get();
   }
   refreshToolbar();
@@ -133,12 +143,13 @@ void LinuxFormWindow::refresh() {
 
 void LinuxFormWindow::refreshToolbar() {
   const auto& model = toolbar();
-  toolbar_->setVisible(model != nullptr);
+  QToolBar* bar = native_->toolbar;
+  bar->setVisible(model != nullptr);
   if (!model) return;
   if (model.get() != shownToolbar_ || itemsOf(*model) != toolbarItems_) {
-    for (QAction* action : toolbar_->actions()) delete action;
+    for (QAction* action : bar->actions()) delete action;
     for (const auto& item : model->items()) {
-      QAction* action = toolbar_->addAction(QString::fromStdString(item.label));
+      QAction* action = bar->addAction(QString::fromStdString(item.label));
       action->setCheckable(true);
       if (const ImagePtr image = item.imageName.empty() ? nullptr : images_.imageNamed(item.imageName))
         action->setIcon(QIcon(pixmapOf(*image, QSize(kToolbarIconSize, kToolbarIconSize))));
@@ -150,7 +161,7 @@ void LinuxFormWindow::refreshToolbar() {
     shownToolbar_ = model.get();
     toolbarItems_ = itemsOf(*model);
   }
-  const auto actions = toolbar_->actions();
+  const auto actions = bar->actions();
   for (qsizetype i = 0; i < actions.size() && i < qsizetype(model->items().size()); ++i) {
     const QSignalBlocker blocker(actions[i]);
     actions[i]->setChecked(model->items()[std::size_t(i)].identifier == model->selectedItemIdentifier());
@@ -158,51 +169,58 @@ void LinuxFormWindow::refreshToolbar() {
 }
 
 void LinuxFormWindow::layOut() {
-  if (content_) content_->root().move(0, area_->height() - content_->root().height());
+  if (content_) content_->root().move(0, native_->area->height() - content_->root().height());
 }
 
 QRect LinuxFormWindow::home() const { return rounded(screens_.toNative(frame())); }
 
 void LinuxFormWindow::place() {
-  animation_.stop();
-  if (!isFrameAnimated() || !widget_->isVisible()) {
+  if (!native_) return;
+  QPropertyAnimation& animation = native_->animation;
+  FormWidget* widget = &native_->widget;
+  animation.stop();
+  if (!isFrameAnimated() || !widget->isVisible()) {
     settle();
     return;
   }
   // Where only the height changes, both ends share the top edge, and so
   // does every step between: the toolbar stays put while the content
   // slides with the bottom edge.
-  widget_->setMinimumSize(0, 0);
-  widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  animation_.setStartValue(widget_->geometry());
-  animation_.setEndValue(home());
-  animation_.start();
+  widget->setMinimumSize(0, 0);
+  widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  animation.setStartValue(widget->geometry());
+  animation.setEndValue(home());
+  animation.start();
 }
 
 void LinuxFormWindow::settle() {
   // The window's size is the model's: the window manager offers no resizing.
   const QRect target = home();
-  widget_->setFixedSize(target.size());
-  widget_->setGeometry(target);
+  native_->widget.setFixedSize(target.size());
+  native_->widget.setGeometry(target);
 }
 
 void LinuxFormWindow::show() {
-  if (!widget_->isVisible() && refreshTimer_.isActive()) refresh();
-  widget_->show();
-  widget_->raise();
+  FormWidget& widget = native().widget;
+  if (!widget.isVisible() && refreshTimer_.isActive()) refresh();
+  widget.show();
+  widget.raise();
 }
 
 void LinuxFormWindow::hide() {
-  if (animation_.state() == QAbstractAnimation::Running) {
-    animation_.stop();
+  if (!native_) return;
+  if (native_->animation.state() == QAbstractAnimation::Running) {
+    native_->animation.stop();
     settle();
   }
-  widget_->hide();
+  native_->widget.hide();
 }
 
 void LinuxFormWindow::adoptGeometry() {
-  if (!widget_->isVisible() || animation_.state() == QAbstractAnimation::Running) return;
-  const QRect at = widget_->geometry();
+  // Told also while the widgets are being made.
+  if (!native_ || !native_->widget.isVisible() || native_->animation.state() == QAbstractAnimation::Running)
+    return;
+  const QRect at = native_->widget.geometry();
   if (at == home()) return;
   adopting_ = true;
   setFrame(screens_.fromNative(at));

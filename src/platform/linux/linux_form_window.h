@@ -55,7 +55,9 @@ class LinuxFormWindow : public Window {
   LinuxFormWindow(Rect frame, LinuxScreens& screens, Images& images);
   ~LinuxFormWindow() override;
 
-  QWidget& widget() { return *widget_; }
+  // Made at the first need, as the window is shown or a dialog is put on
+  // it: a window that stays closed costs no widgets, and no image plugins.
+  QWidget& widget() { return native().widget; }
 
  protected:
   void didChange(WindowChange change) override;
@@ -63,6 +65,16 @@ class LinuxFormWindow : public Window {
  private:
   friend class FormWidget;
   friend class FormArea;
+
+  struct Native {
+    explicit Native(LinuxFormWindow& owner);
+    FormWidget widget;
+    FormArea* area;
+    QToolBar* toolbar;
+    QPropertyAnimation animation;
+  };
+
+  Native& native();
 
   // Changes of views come in bursts, and a view's action may replace the
   // very widget whose signal ran it: the widgets follow once control is
@@ -82,15 +94,12 @@ class LinuxFormWindow : public Window {
 
   LinuxScreens& screens_;
   Images& images_;
-  std::unique_ptr<FormWidget> widget_;
-  FormArea* area_;
-  QToolBar* toolbar_;
+  std::unique_ptr<Native> native_;
   std::vector<std::string> toolbarItems_;
   const Toolbar* shownToolbar_ = nullptr;
   std::unique_ptr<FormWidgets> content_;
   const View* shownContent_ = nullptr;
   QTimer refreshTimer_;
-  QPropertyAnimation animation_;
   bool adopting_ = false;
 };
 

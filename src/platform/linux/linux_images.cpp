@@ -144,7 +144,9 @@ std::shared_ptr<const ImageData> LinuxImages::load(const std::string& name) cons
     }
     QBuffer buffer(&contents);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Named, so that Qt's own reader takes it: guessing would load every
+    // image plugin, and the libraries behind them, to ask each.
+    QImageReader reader(&buffer, "png");
     if (auto data = decode(reader)) return data;
   }
   return nullptr;
