@@ -67,7 +67,10 @@ bool LinuxPresentation::holdInput(bool hold) {
     held = holdItself();
   }
   // Read at each lock, for the options can change at any time (setxkbmap),
-  // and only after the grabs, which must not wait for it.
+  // and only after the grabs, which must not wait for it. Its round trip
+  // also lets the guard's grabs reach the server ahead of the lock windows'
+  // maps, which keep the server busy for a while: read later, the keyboard
+  // was held about a millisecond later.
   warnIfBreakable();
   return held;
 }
