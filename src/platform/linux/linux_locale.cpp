@@ -7,16 +7,19 @@
 
 namespace sg {
 
-std::string LinuxLocale::shortTime() const {
+LinuxLocale::LinuxLocale()
+    : locale_(QLocale::system()), shortTimeFormat_(locale_.timeFormat(QLocale::ShortFormat)) {
   // Some locales' short format still shows seconds; a lock screen clock
   // that ticks every second is noise.
-  QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
-  format.remove(QRegularExpression(QStringLiteral("[:.]?s+(\\.z+)?")));
-  return QLocale::system().toString(QTime::currentTime(), format).toStdString();
+  shortTimeFormat_.remove(QRegularExpression(QStringLiteral("[:.]?s+(\\.z+)?")));
+}
+
+std::string LinuxLocale::shortTime() const {
+  return locale_.toString(QTime::currentTime(), shortTimeFormat_).toStdString();
 }
 
 std::string LinuxLocale::localizedInteger(int value) const {
-  QLocale locale = QLocale::system();
+  QLocale locale = locale_;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale.toString(value).toStdString();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
+
 #include "platform/services/locale.h"
 
 namespace sg {
@@ -7,11 +10,18 @@ namespace sg {
 // Formatting in the user's locale.
 class LinuxLocale : public Locale {
  public:
+  LinuxLocale();
+
   std::string shortTime() const override;
   std::string localizedInteger(int value) const override;
   HourMinute currentHourMinute() const override;
   PlistDate currentDate() const override;
   HourMinute hourMinuteOf(PlistDate date) const override;
+
+ private:
+  QLocale locale_;
+  // Worked out once: the clock asks every second, and at each lock.
+  QString shortTimeFormat_;
 };
 
 }  // namespace sg
