@@ -114,7 +114,7 @@ class ClearBackground(unittest.TestCase):
         with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
             # The compositing manager paints the desktop from the root pixmap.
             session.run(["hsetroot", "-solid", "#2e8b57"])
-            session._spawn(["xcompmgr"], "xcompmgr.log")
+            compositor = session._spawn(["xcompmgr"], "xcompmgr.log")
             # It names the window by which it claims the compositing.
             wait_for(lambda: '"xcompmgr"' in session.run(["xwininfo", "-root", "-children"]).stdout,
                      "the compositing manager")
@@ -122,10 +122,19 @@ class ClearBackground(unittest.TestCase):
             session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=3))
             session.start_program()
             session.lock()
+            def through(name):
+                # Asked only on a timeout: whether the compositing manager is still there.
+                def told():
+                    with open(os.path.join(session.root, "xcompmgr.log"), errors="replace") as log:
+                        gone = compositor.poll()
+                        return (f"{name} through the lock, seen {pixel(session.screenshot(), 40, 700)}; xcompmgr "
+                                + ("runs" if gone is None else f"exited with {gone}") + f", its log:\n{log.read()}")
+                return told
+
             # The desktop goes on showing as it changes; the input stays held.
             for colour, name in (((0x2e, 0x8b, 0x57), "#2e8b57"), ((0xd0, 0x40, 0xa0), "#d040a0")):
                 session.run(["hsetroot", "-solid", name])
-                wait_for(lambda: near(pixel(session.screenshot(), 40, 700), colour), f"{name} through the lock")
+                wait_for(lambda: near(pixel(session.screenshot(), 40, 700), colour), through(name))
             self.assertEqual(session.grab_state("keyboard"), "held")
             self.assertFalse(near(pixel(session.screenshot(), 1064, 700), (0xd0, 0x40, 0xa0)),
                              "the further monitor shows linen")
