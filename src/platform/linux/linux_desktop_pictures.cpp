@@ -1,6 +1,5 @@
 #include "platform/linux/linux_desktop_pictures.h"
 
-#include <gio/gio.h>  // Ahead of Qt, whose `signals` keyword would break gio's headers.
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
@@ -23,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/gsettings_schema.h"
 #include "platform/linux/linux_images.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_pixels.h"
@@ -39,41 +39,6 @@ constexpr int kBusTimeoutMs = 200;
 constexpr char kGnomeBackground[] = "org.gnome.desktop.background";
 
 enum class Desktop { unknown, gsettings, xfce };
-
-// A schema's settings, opened only where the schema is installed: GSettings
-// ends the process over a missing schema or key.
-class SchemaSettings {
- public:
-  explicit SchemaSettings(const char* id) {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    schema_ = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
-    if (schema_) settings_ = g_settings_new_full(schema_, nullptr, nullptr);
-  }
-  ~SchemaSettings() {
-    if (settings_) g_object_unref(settings_);
-    if (schema_) g_settings_schema_unref(schema_);
-  }
-  SchemaSettings(const SchemaSettings&) = delete;
-  SchemaSettings& operator=(const SchemaSettings&) = delete;
-
-  bool has(const char* key) const { return settings_ && g_settings_schema_has_key(schema_, key); }
-
-  // Read from the backend's store at each call, so always the current
-  // value. None for a missing key or a value of another type.
-  std::optional<std::string> text(const char* key) const {
-    if (!has(key)) return std::nullopt;
-    GVariant* value = g_settings_get_value(settings_, key);
-    if (!value) return std::nullopt;
-    std::optional<std::string> text;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) text = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    return text;
-  }
-
- private:
-  GSettingsSchema* schema_ = nullptr;
-  GSettings* settings_ = nullptr;
-};
 
 }  // namespace
 
@@ -111,9 +76,10 @@ void findDesktop(DesktopSettings& settings) {
     for (const SettingsDesktop& known : kSettingsDesktops)
       if (name == QLatin1String(known.name)) {
         settings.desktop = Desktop::gsettings;
-        settings.background = std::make_unique<SchemaSettings>(known.schema);
+        const auto gio = GioLibrary::load();
+        settings.background = std::make_unique<SchemaSettings>(gio, known.schema);
         if (std::strcmp(known.schema, kGnomeBackground) == 0)
-          settings.interface = std::make_unique<SchemaSettings>("org.gnome.desktop.interface");
+          settings.interface = std::make_unique<SchemaSettings>(gio, "org.gnome.desktop.interface");
         return;
       }
   }
