@@ -122,7 +122,7 @@ void HotKey::shortcutText(const std::string& text) {
 void HotKey::shortcutModifier(int which, int tag) {
   auto& field = modifierField(settings_, which);
   const bool mapped = tag >= 0 && tag < int(std::size(kMasks)) && !(which == 3 && tag == 0);
-  if (mapped) field = PlistValue(int(kMasks[tag]));
+  if (mapped) field.emplace(int(kMasks[tag]));
   reinstallHotKey();
   if (field) store_.writeKey(modifierKey(which), *field);
 }

@@ -94,7 +94,8 @@ TEST_F(LinuxLoginItemsTest, EachEntryWrittenStartsItsProgramAndTakesAFreeName) {
 
 TEST_F(LinuxLoginItemsTest, AnEntryResolvesToTheProgramItsExecStarts) {
   const std::string tool = program("tool");
-  fs::create_symlink(items.applicationPath(), home + "/link");
+  const std::string other = program("other");
+  fs::create_symlink(other, home + "/link");
   ::setenv("PATH", ("relative:/nonexistent:" + home + "/bin").c_str(), 1);
   struct Case {
     std::string name;
@@ -104,7 +105,7 @@ TEST_F(LinuxLoginItemsTest, AnEntryResolvesToTheProgramItsExecStarts) {
   const Case cases[] = {
       {"a-through-path.desktop", "[Desktop Entry]\nExec=tool --flag %U\n", tool},
       {"b-link.desktop", "# mine\n[Desktop Entry]\nType=Application\nExec = " + home + "/link\n",
-       items.applicationPath()},
+       other},
       {"c-not-in-path.desktop", "[Desktop Entry]\nExec=missing\n", std::nullopt},
       {"d-missing.desktop", "[Desktop Entry]\nExec=" + home + "/bin/gone\n", std::nullopt},
       {"e-other-group.desktop",
@@ -140,12 +141,13 @@ TEST_F(LinuxLoginItemsTest, AnEntryThatIsNoRegularFileOrCannotBeReadIsToldAndSta
 }
 
 TEST_F(LinuxLoginItemsTest, RemovingALinkedEntryLeavesItsTarget) {
+  const std::string tool = program("tool");
   const std::string target = home + "/stillgate.desktop";
-  writeText(target, "[Desktop Entry]\nExec=" + items.applicationPath() + "\n");
+  writeText(target, "[Desktop Entry]\nExec=" + tool + "\n");
   fs::create_directories(folder);
   fs::create_symlink(target, folder + "/linked.desktop");
   const auto snapshot = items.snapshot().value();
-  ASSERT_EQ(listing(), (Listing{{"linked.desktop", items.applicationPath()}}));
+  ASSERT_EQ(listing(), (Listing{{"linked.desktop", tool}}));
   items.remove(snapshot.front());
   EXPECT_TRUE(namesIn(folder).empty());
   EXPECT_TRUE(fs::exists(target));
