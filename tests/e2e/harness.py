@@ -144,6 +144,7 @@ class Session:
         self._accessibility_bus = None
         self._cleanup = contextlib.ExitStack()
         self.program = None
+        self._clock = (0.0, 0.0, 1.0)
         self.root = tempfile.mkdtemp(prefix="stillgate-e2e-")
         self.log_path = os.path.join(self.root, "stillgate.log")
 
@@ -336,6 +337,18 @@ class Session:
             lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),
             "the program's bus name",
         )
+
+    def shift_clock(self, shown, rate=1.0, at=None):
+        """Makes the program's clock show `shown` (Unix seconds) at the real
+        time `at` (by default now) and run `rate` times as fast, its timers
+        with it; before start_program."""
+        self._clock = (time.time() if at is None else at, shown, rate)
+        self.env["STILLGATE_TEST_CLOCK"] = "{!r} {!r} {!r}".format(*self._clock)
+
+    def clock(self):
+        """What the program's clock shows now, in Unix seconds."""
+        real, shown, rate = self._clock
+        return shown + (time.time() - real) * rate
 
     def end_with_session(self, pid):
         """Ends the process group of `pid` with the session: for a Stillgate

@@ -5,9 +5,12 @@ The time is only drawn, so the clocks of programs in several locales, taken
 within one minute, are compared with one another: two pictures must be equal
 exactly when the texts computed here for their locales are. The program
 takes its formats from Qt's own locale data, so none needs to be installed.
+Every program's clock is shifted alike to just before midnight and runs four
+times as fast, so that the minute turns, and the day with it, within seconds.
 """
 
 import contextlib
+import datetime
 import itertools
 import time
 import unittest
@@ -17,6 +20,10 @@ from harness import FIRST_RUN_SETTINGS, HANG_GUARD, Session, wait_for
 SCREEN = "1280x800x24"
 # (x, y, width, height): the time, across the top middle of the screen.
 CLOCK = (340, 30, 600, 140)
+RATE = 4.0
+# The program redraws its clock every one of its seconds: a picture taken
+# this close to a turn of the minute may still show the one before.
+MARGIN = 4
 
 # Each locale's short time of an hour and a minute.
 LOCALES = {
@@ -37,27 +44,34 @@ def clock(session):
     return picture if any(row[i:i + 3] == white for row in picture for i in range(0, len(row), 3)) else None
 
 
-def hour_and_minute():
-    return time.localtime()[3:5]
+def hour_and_minute(session):
+    """The programs' hour, minute and second now."""
+    return time.localtime(session.clock())[3:6]
 
 
 def clocks(sessions):
-    """The minute and the clock of every session, all taken within it; None
-    when the minute turned meanwhile or a clock is not drawn yet."""
-    before = hour_and_minute()
+    """The programs' hour and minute and the clock of every session, all
+    taken well within that minute; None when it turned meanwhile or a clock
+    is not drawn yet."""
+    first = next(iter(sessions.values()))
+    hour, minute, second = hour_and_minute(first)
     pictures = {name: clock(session) for name, session in sessions.items()}
-    if hour_and_minute() != before or not all(pictures.values()):
+    after = hour_and_minute(first)
+    if second < MARGIN or after[:2] != (hour, minute) or after[2] > 60 - MARGIN or not all(pictures.values()):
         return None
-    return before, pictures
+    return (hour, minute), pictures
 
 
 class LockScreenClock(unittest.TestCase):
     def test_the_time_is_the_locales_short_time_and_turns_with_the_minute(self):
+        midnight = datetime.datetime.combine(datetime.date.today(), datetime.time()) + datetime.timedelta(days=1)
+        shown, at = time.mktime((midnight - datetime.timedelta(minutes=1)).timetuple()), time.time()
         with contextlib.ExitStack() as stack:
             sessions = {}
             for name in LOCALES:
                 session = stack.enter_context(Session(screen=SCREEN))
                 session.env.update(LANG=name, LC_ALL=name)
+                session.shift_clock(shown, RATE, at)
                 session.write_password("q7wz")
                 session.write_settings(FIRST_RUN_SETTINGS)
                 session.start_program()
@@ -75,8 +89,8 @@ class LockScreenClock(unittest.TestCase):
             # A clock that shows seconds, or none that turns, fails here.
             name = "de_DE.UTF-8"
             wait_for(lambda: clock(sessions[name]) not in (None, pictures[name]),
-                     "the clock to turn with the minute", timeout=60 + HANG_GUARD, interval=0.5)
-            self.assertNotEqual(hour_and_minute(), now, "the clock changed within the minute")
+                     "the clock to turn with the minute", timeout=60 / RATE + HANG_GUARD, interval=0.1)
+            self.assertNotEqual(hour_and_minute(sessions[name])[:2], now, "the clock changed within the minute")
 
 
 if __name__ == "__main__":

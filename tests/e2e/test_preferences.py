@@ -10,7 +10,10 @@ import time
 import unittest
 
 from a11y import POLL, open_preferences
-from harness import FIRST_RUN_SETTINGS, STILLGATE, Session, wait_for
+from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, Session, wait_for
+
+# How many of the program's seconds pass in one of the daily lock's test.
+DAILY_RATE = 10.0
 
 
 def centre_colour(session, size=60):
@@ -35,22 +38,31 @@ def stored_password(session):
         return "".join(plistlib.load(file))
 
 
-def lock_and_unlock(session, password):
+def red_padlock(colour):
+    red, _, blue = colour
+    return red > blue
+
+
+def blue_padlock(colour):
+    red, _, blue = colour
+    return blue > red
+
+
+def lock_and_unlock(session, password, padlock=None):
+    """Locks, waits for the padlock that `padlock` tells by its colour, if
+    any, and unlocks by the password."""
     session.lock()
-    session.wait_for_lock()
-    time.sleep(0.5)  # past the fade in
-    seen = centre_colour(session)
+    if padlock:
+        wait_for(lambda: padlock(centre_colour(session)), lambda: f"{padlock.__name__}: {centre_colour(session)}")
     session.xdotool("type", "--delay", "80", password)
     wait_for(session.unlocked, "the unlock")
-    return seen
 
 
 class Preferences(unittest.TestCase):
     def test_one_option_on_each_tab_is_written_at_once_and_shown_by_the_next_lock(self):
         with Session(accessibility=True) as session:
             ui, general = open_preferences(session)
-            red, _, blue = lock_and_unlock(session, "ab")
-            self.assertGreater(red, blue, "the red padlock at first")
+            lock_and_unlock(session, "ab", red_padlock)
 
             # General: open at login writes an autostart entry that runs
             # this executable, and takes it away again.
@@ -112,35 +124,39 @@ class Preferences(unittest.TestCase):
 
             session.xdotool("key", "super+alt+k")
             session.wait_for_lock()
-            time.sleep(0.5)
-            red, _, blue = centre_colour(session)
-            self.assertGreater(blue, red, "the blue padlock at the next lock")
+            wait_for(lambda: blue_padlock(centre_colour(session)),
+                     lambda: f"the blue padlock at the next lock: {centre_colour(session)}")
             session.xdotool("type", "--delay", "80", "xyz")
             wait_for(session.unlocked, "the unlock by the new password")
 
     def test_the_daily_lock_comes_at_the_minute_chosen(self):
         with Session(accessibility=True) as session:
+            # The program's minutes pass in seconds, from a morning that no
+            # midnight follows soon.
+            morning = datetime.datetime.combine(datetime.date.today(), datetime.time(10))
+            session.shift_clock(time.mktime(morning.timetuple()), DAILY_RATE)
             ui, general = open_preferences(session)
             general.widget("check box", "Lock the screen every day at").click()
             wait_for_key(session, "useTimer", True)
             picker = general.widget("spin button", "Time of the daily lock")
             wait_for(picker.enabled, "the time picker", interval=POLL)
-            # A minute ahead of now, in whole minutes: the lock comes sixty
-            # seconds after the choice, made within the same minute.
-            if datetime.datetime.now().second >= 55:
-                time.sleep(61 - datetime.datetime.now().second)
-            ahead = datetime.datetime.now() + datetime.timedelta(minutes=1)
+            # Two of the program's minutes ahead, which leaves a minute of
+            # them to type it in.
+            now = datetime.datetime.fromtimestamp(session.clock()).replace(second=0, microsecond=0)
+            ahead = now + datetime.timedelta(minutes=2)
             # Each part selected, then typed over.
             picker.press("Home")
             session.xdotool("key", "--delay", "50", "shift+Right", "shift+Right", *ahead.strftime("%H"),
                             "End", "shift+Left", "shift+Left", *ahead.strftime("%M"))
-            chosen = time.monotonic()
             # Hour, minute, then the whole date are written.
             wait_for_key(session, "minute", ahead.minute)
             wait_for(lambda: "date" in session.settings(), "the date stored")
             self.assertEqual(session.settings()["hour"], ahead.hour)
-            wait_for(session.covering_windows, "the daily lock", timeout=90, interval=0.5)
-            self.assertGreater(time.monotonic() - chosen, 50)
+            wait_for(session.covering_windows, "the daily lock", timeout=180 / DAILY_RATE + HANG_GUARD,
+                     interval=0.1)
+            # The seconds of the choice are not counted, so the lock comes
+            # within the minute chosen, never before it.
+            self.assertGreaterEqual(datetime.datetime.fromtimestamp(session.clock()), ahead)
 
     def test_lock_on_wake_warns_and_go_back_leaves_it_off(self):
         with Session(accessibility=True) as session:

@@ -7,15 +7,15 @@
 
 namespace sg {
 
-LinuxLocale::LinuxLocale()
-    : locale_(QLocale::system()), shortTimeFormat_(locale_.timeFormat(QLocale::ShortFormat)) {
+LinuxLocale::LinuxLocale(const ShiftedClock& clock)
+    : clock_(clock), locale_(QLocale::system()), shortTimeFormat_(locale_.timeFormat(QLocale::ShortFormat)) {
   // Some locales' short format still shows seconds; a lock screen clock
   // that ticks every second is noise.
   shortTimeFormat_.remove(QRegularExpression(QStringLiteral("[:.]?s+(\\.z+)?")));
 }
 
 std::string LinuxLocale::shortTime() const {
-  return locale_.toString(QTime::currentTime(), shortTimeFormat_).toStdString();
+  return locale_.toString(clock_.now().time(), shortTimeFormat_).toStdString();
 }
 
 std::string LinuxLocale::localizedInteger(int value) const {
@@ -30,7 +30,7 @@ constexpr qint64 kSecondsFrom1970To2001 = 978307200;
 }  // namespace
 
 PlistDate LinuxLocale::currentDate() const {
-  return {double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - double(kSecondsFrom1970To2001)};
+  return {double(clock_.now().toMSecsSinceEpoch()) / 1000.0 - double(kSecondsFrom1970To2001)};
 }
 
 HourMinute LinuxLocale::hourMinuteOf(PlistDate date) const {
@@ -40,7 +40,7 @@ HourMinute LinuxLocale::hourMinuteOf(PlistDate date) const {
 }
 
 HourMinute LinuxLocale::currentHourMinute() const {
-  const QTime now = QTime::currentTime();
+  const QTime now = clock_.now().time();
   return {now.hour(), now.minute()};
 }
 

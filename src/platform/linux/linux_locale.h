@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/linux/shifted_clock.h"
 #include "platform/services/locale.h"
 
 namespace sg {
@@ -10,7 +11,7 @@ namespace sg {
 // Formatting in the user's locale.
 class LinuxLocale : public Locale {
  public:
-  LinuxLocale();
+  explicit LinuxLocale(const ShiftedClock& clock);
 
   std::string shortTime() const override;
   std::string localizedInteger(int value) const override;
@@ -19,6 +20,7 @@ class LinuxLocale : public Locale {
   HourMinute hourMinuteOf(PlistDate date) const override;
 
  private:
+  const ShiftedClock& clock_;
   QLocale locale_;
   // Worked out once: the clock asks every second, and at each lock.
   QString shortTimeFormat_;

@@ -34,6 +34,7 @@
 #include "platform/linux/linux_window_registry.h"
 #include "platform/linux/linux_workspace.h"
 #include "platform/linux/resource_locator.h"
+#include "platform/linux/shifted_clock.h"
 
 namespace sg {
 
@@ -73,7 +74,8 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
     : application_(makeApplication(argc, argv)),
       resources_(std::make_unique<ResourceLocator>()),
       log_(std::make_unique<LinuxLog>()),
-      runLoop_(std::make_unique<LinuxRunLoop>()),
+      clock_(std::make_unique<ShiftedClock>(*log_)),
+      runLoop_(std::make_unique<LinuxRunLoop>(*clock_)),
       screens_(std::make_unique<LinuxScreens>()),
       windows_(std::make_unique<LinuxWindowRegistry>()),
       guard_(std::make_unique<GuardLink>(*log_, QCoreApplication::arguments().mid(1))),
@@ -90,7 +92,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       scripting_(std::make_unique<LinuxScripting>(*log_)),
       workspace_(std::make_unique<LinuxWorkspace>(*screens_, *images_)),
       paths_(std::make_unique<LinuxPaths>()),
-      locale_(std::make_unique<LinuxLocale>()),
+      locale_(std::make_unique<LinuxLocale>(*clock_)),
       dialogs_(std::make_unique<LinuxDialogs>()),
       loginItems_(std::make_unique<LinuxLoginItems>(*log_)),
       events_(std::make_unique<LinuxEvents>()),

@@ -33,6 +33,7 @@ class LinuxSystemNotifications;
 class LinuxWindowRegistry;
 class LinuxWorkspace;
 class ResourceLocator;
+class ShiftedClock;
 
 // The desktop on Linux: Qt's application and event loop, X11 through xcb,
 // the session and system buses.
@@ -75,6 +76,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<QApplication> application_;
   std::unique_ptr<ResourceLocator> resources_;
   std::unique_ptr<LinuxLog> log_;
+  std::unique_ptr<ShiftedClock> clock_;
   std::unique_ptr<LinuxRunLoop> runLoop_;
   std::unique_ptr<LinuxScreens> screens_;
   std::unique_ptr<LinuxWindowRegistry> windows_;

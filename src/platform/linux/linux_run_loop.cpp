@@ -21,8 +21,8 @@ class PassTimer : public QTimer {
 
 class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
  public:
-  QtTimer(double seconds, bool repeats, std::function<void()> action)
-      : interval_(seconds), repeats_(repeats), action_(std::move(action)) {}
+  QtTimer(double seconds, double realSeconds, bool repeats, std::function<void()> action)
+      : interval_(seconds), realInterval_(realSeconds), repeats_(repeats), action_(std::move(action)) {}
 
   // The last handle may go inside the timer's own signal: leave the QTimer
   // to the event loop.
@@ -37,7 +37,7 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
     timer_ = new PassTimer;
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(!repeats_);
-    const double ms = std::ceil(std::max(0.0, interval_) * 1000.0);
+    const double ms = std::ceil(std::max(0.0, realInterval_) * 1000.0);
     timer_->setInterval(ms > 2147483647.0 ? 2147483647 : int(ms));
     // The timer holds itself through the connection while it can still fire,
     // so that a caller may drop the handle of a one-shot call.
@@ -83,6 +83,7 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
   }
 
   double interval_;
+  double realInterval_;
   bool repeats_;
   bool valid_ = true;
   std::function<void()> action_;
@@ -92,14 +93,15 @@ class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
 
 }  // namespace
 
-LinuxRunLoop::LinuxRunLoop() : start_(std::chrono::steady_clock::now()) {}
+LinuxRunLoop::LinuxRunLoop(const ShiftedClock& clock)
+    : start_(std::chrono::steady_clock::now()), rate_(clock.rate()) {}
 
 double LinuxRunLoop::now() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() * rate_;
 }
 
 TimerPtr LinuxRunLoop::schedule(double seconds, bool repeats, std::function<void()> action) {
-  auto timer = std::make_shared<QtTimer>(seconds, repeats, std::move(action));
+  auto timer = std::make_shared<QtTimer>(seconds, seconds / rate_, repeats, std::move(action));
   timer->start();
   return timer;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/linux/shifted_clock.h"
 #include "platform/run_loop.h"
 
 namespace sg {
@@ -9,12 +10,13 @@ namespace sg {
 // Timers on the Qt event loop of the main thread.
 class LinuxRunLoop : public RunLoop {
  public:
-  LinuxRunLoop();
+  explicit LinuxRunLoop(const ShiftedClock& clock);
   double now() const override;
   TimerPtr schedule(double seconds, bool repeats, std::function<void()> action) override;
 
  private:
   std::chrono::steady_clock::time_point start_;
+  double rate_;
 };
 
 }  // namespace sg
