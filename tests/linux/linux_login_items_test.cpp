@@ -104,8 +104,7 @@ TEST_F(LinuxLoginItemsTest, AnEntryResolvesToTheProgramItsExecStarts) {
   };
   const Case cases[] = {
       {"a-through-path.desktop", "[Desktop Entry]\nExec=tool --flag %U\n", tool},
-      {"b-link.desktop", "# mine\n[Desktop Entry]\nType=Application\nExec = " + home + "/link\n",
-       other},
+      {"b-link.desktop", "# mine\n[Desktop Entry]\nType=Application\nExec = " + home + "/link\n", other},
       {"c-not-in-path.desktop", "[Desktop Entry]\nExec=missing\n", std::nullopt},
       {"d-missing.desktop", "[Desktop Entry]\nExec=" + home + "/bin/gone\n", std::nullopt},
       {"e-other-group.desktop",
