@@ -602,6 +602,20 @@ class Session:
         walk("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", False)
         return texts
 
+    # ---- the lock transition ----
+
+    def wait_for_fade_in(self, windows):
+        """Waits until the lock windows are fully opaque (no opacity, or the
+        whole of it): a fade-in, the first-run lock transition, is over, and
+        the lock is down with its end."""
+
+        def opaque(window):
+            shown = self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_OPACITY"]).stdout
+            found = re.search(r"= (\d+)", shown)
+            return not found or int(found.group(1)) == 0xFFFFFFFF
+
+        wait_for(lambda: all(opaque(window) for window in windows), "the lock windows to fade in")
+
 
 # A dummy video card with outputs DUMMY0..DUMMY15, of which only the first is
 # on, at 1024x768. Hot-plugging is turning an output on or off by xrandr.

@@ -12,8 +12,9 @@ from harness import BUS_NAME, FIRST_RUN_SETTINGS, TWO_MONITORS, KeyboardWatcher,
 PASSWORD = "q7wz"
 DESKTOP = (255, 0, 255)
 COVER_NAME = "stillgate-guard cover"
-# How long after a crash the screen is looked at.
-LOOK_AFTER = 0.3
+GUARD_NAME = "stillgate-guard"
+# What the guard says once it has covered the screens for a stillgate that died.
+WENT_AWAY = "stillgate went away while locked"
 
 
 def locked_session():
@@ -63,6 +64,20 @@ def desktop_shows(session):
     return any(pixels[i:i + 3] == colour for i in range(0, len(pixels), 3))
 
 
+def windows_of(session, pid):
+    """The windows that the X server still keeps of the process `pid` (by
+    the _NET_WM_PID that Qt sets on each)."""
+    return session.run(["xdotool", "search", "--pid", str(pid)], check=False).stdout.split()
+
+
+def wait_for_the_crash(session, pid):
+    """Waits until the X server has taken away the windows of the dead
+    stillgate `pid` and the guard has answered its loss: from then on the
+    desktop shows unless the guard covers it."""
+    wait_for(lambda: not windows_of(session, pid), "the X server to take the dead stillgate's windows away")
+    wait_for(lambda: WENT_AWAY in session.log(), "the guard to answer the crash")
+
+
 def lock_screen_back(session, guard):
     """True once a restarted stillgate shows its lock screen and the guard's
     covers are gone."""
@@ -84,10 +99,11 @@ class StillgateDies(unittest.TestCase):
                 try:
                     guard = the_guard(session)
                     with KeyboardWatcher(session) as watcher:
+                        pid = session.program.pid
                         session.program.send_signal(getattr(signal, name))
                         crashed = time.monotonic()
                         session.program.wait()
-                        time.sleep(max(0.0, crashed + LOOK_AFTER - time.monotonic()))
+                        wait_for_the_crash(session, pid)
                         self.assertFalse(desktop_shows(session), "the desktop shows after the crash")
                         wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
                     self.assertNotIn("free", watcher.states())
@@ -105,12 +121,16 @@ class StillgateDies(unittest.TestCase):
             session.program.wait()
             # Every stillgate the guard starts dies at once, until it gives up.
             killed = set()
+
+            def started():
+                return [child for child in children(guard)
+                        if child not in killed and named(child, "stillgate")]
+
             while len(killed) < 5:
-                for child in children(guard):
-                    if child not in killed and named(child, "stillgate"):
-                        os.kill(child, signal.SIGKILL)
-                        killed.add(child)
-                time.sleep(0.01)
+                for child in wait_for(started, lambda: f"a stillgate started after {len(killed)} killed",
+                                      interval=0.01):
+                    os.kill(child, signal.SIGKILL)
+                    killed.add(child)
             wait_for(lambda: "could not be started again" in session.log(), "the guard to give up")
             self.assertFalse(desktop_shows(session), "the desktop shows")
             self.assertEqual(session.grab_state("keyboard"), "held")
@@ -130,7 +150,9 @@ class GuardDies(unittest.TestCase):
                 killed = time.monotonic()
                 wait_for(lambda: any(named(child, "stillgate-guard") and child != guard
                                      for child in children(session.program.pid)), "a new guard")
-                time.sleep(0.2)
+                # Told of the lock, the new guard maps its input window; the
+                # dead guard's went with it.
+                wait_for(lambda: session.find_windows(GUARD_NAME), "the new guard to be told of the lock")
             held = [at for at, state in watcher.seen if at > killed and state == "held"]
             self.assertTrue(held, "the keyboard is not held after the guard died")
             print(f"the keyboard was held again {1000 * (held[0] - killed):.0f} ms after the guard died "
@@ -139,9 +161,10 @@ class GuardDies(unittest.TestCase):
 
             # The new guard waits beside the lock window: a crash now stays locked.
             guard = the_guard(session)
+            pid = session.program.pid
             session.program.kill()
             session.program.wait()
-            time.sleep(LOOK_AFTER)
+            wait_for_the_crash(session, pid)
             self.assertFalse(desktop_shows(session), "the desktop shows after the crash")
             self.assertEqual(session.grab_state("keyboard"), "held")
             wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")

@@ -3,10 +3,9 @@ characters made with dead keys and compose sequences, and keys that type
 nothing."""
 
 import contextlib
-import time
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, Session
+from harness import FIRST_RUN_SETTINGS, Session, wait_for
 from test_unlock import stays_locked, wait_for_unlock
 
 
@@ -50,10 +49,11 @@ class GermanKeyboard(unittest.TestCase):
         with locked(["z", "a"], "us") as (session, _):
             session.run(["setxkbmap", "de"])
             # The change reaches the program as news of the X server, the
-            # keys through the guard; a user types after it has come.
-            time.sleep(1)
-            press(session, "z", "a")
-            wait_for_unlock(session)
+            # keys through the guard, and nothing outside tells when it has
+            # come: the keys go again until they unlock. Read with the old
+            # keymap they type y and a, which never unlock.
+            wait_for(lambda: session.unlocked() or press(session, "z", "a"),
+                     "z and a to unlock with the new keymap")
 
     def test_keys_without_text_reach_the_lock_screen(self):
         # Each breaks an attempt in order as a wrong key would; a key that

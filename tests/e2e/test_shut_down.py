@@ -28,8 +28,10 @@ class ShutDownPair(unittest.TestCase):
             session.write_password("q7wz")
             session.write_settings(FIRST_RUN_SETTINGS)
             session.start_program()
-            session.lock()
-            time.sleep(0.5)  # the lock screen is down to the kiosk state
+            # The pair answers as soon as the lock screen is up; but the lock-down
+            # at the end of the transition clicks the top-left corner itself and
+            # puts the pointer back, which must not come between our move and click.
+            session.wait_for_fade_in(session.lock())
 
             click(session, SHUT_DOWN)
             wait_for(lambda: power_offs(session) == 1, "PowerOff asked of logind")

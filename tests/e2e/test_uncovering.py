@@ -5,7 +5,7 @@ import time
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, Session, wait_for
-from test_unlock import LOCKED_DOWN, PASSWORD, white_field_centre
+from test_unlock import PASSWORD, white_field_centre
 
 # How long a wrong move would take to show: longer than a nudge or a shake.
 WATCH = 0.6
@@ -39,9 +39,11 @@ class Uncovering(unittest.TestCase):
             session.write_settings(dict(FIRST_RUN_SETTINGS, closeAnimation=0))
             session.start_program()
             (window,) = session.lock()
+            # A typed password is taken only once the lock is down; the click
+            # that the lock-down makes is then out of the way of ours.
+            session.wait_for_fade_in([window])
             x, y = wait_for(lambda: white_field_centre(session), "the password field")
             session.xdotool("mousemove", str(x), str(y), "click", "1")
-            time.sleep(LOCKED_DOWN)
             session.xdotool("type", "wrong")
             session.xdotool("key", "Return")
             self.assertFalse(left_its_place(session, window))
