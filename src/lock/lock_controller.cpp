@@ -66,6 +66,10 @@ LockRefusal LockController::lock() {
   return LockRefusal::none;
 }
 
+void LockController::resumeLock() {
+  if (lock() == LockRefusal::none) setComplete(true);
+}
+
 void LockController::openWindow() {
   const auto& s = settings_;
   auto& e = elements_;

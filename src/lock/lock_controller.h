@@ -58,6 +58,10 @@ class LockController {
   // one unreadable): the setup window asks for a password instead, and
   // nothing holds the input.
   LockRefusal lock();
+  // A stillgate that its guard started again after a crash while locked:
+  // the guard has kept the screen covered and the input held, so the lock
+  // is complete from the start.
+  void resumeLock();
   void unlock();
   // The secret was given, as keys or typed: the lock ends as an unlock.
   void secretGiven();

@@ -107,6 +107,30 @@ TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnly) {
   }
 }
 
+// A stillgate that its guard started again after a crash: the guard has
+// covered and held all along, so Locked is true from the first read and
+// never false before the unlock.
+TEST_F(LockControllerTest, AResumedLockIsCompleteFromTheStart) {
+  startWith({});
+  auto& heard = platform.scriptingService.lockedChanges;
+  heard.clear();
+  delegate->resumeLock();
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_TRUE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{true});
+  platform.loop.advance(0.4);
+  EXPECT_TRUE(delegate->getLocked());
+  EXPECT_TRUE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  platform.press(0, u"a");
+  platform.press(11, u"b");
+  platform.press(8, u"c");
+  EXPECT_TRUE(delegate->getUnlocking());
+  EXPECT_FALSE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
 TEST_F(LockControllerTest, TimersOfALockCycle) {
   startWith(kAllOn);
   lockFully();
