@@ -24,6 +24,9 @@ constexpr const char* kUnreadableRefused =
     "The screen was not locked: the password file could not be read. Choose a new password.";
 constexpr const char* kNotChosenRefused =
     "The screen was not locked: no password has been chosen yet. Choose a password.";
+constexpr const char* kKeptCovered =
+    "The screen stays locked under the guard's covers, which no key opens: the password file could not be "
+    "read. On a text console, pkill -x stillgate-guard frees the screen.";
 constexpr const char* kBackgroundFailed =
     "Your background image could not be loaded, please make sure it is in your pictures folder.";
 }  // namespace
@@ -67,7 +70,10 @@ LockRefusal LockController::lock() {
 }
 
 void LockController::resumeLock() {
-  if (lock() == LockRefusal::none) setComplete(true);
+  if (lock() == LockRefusal::none) return setComplete(true);
+  if (!platform_.presentation().keepCovered([this] { setComplete(false); })) return;
+  platform_.log().log(kKeptCovered);
+  setComplete(true);
 }
 
 void LockController::openWindow() {

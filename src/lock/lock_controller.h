@@ -60,7 +60,9 @@ class LockController {
   LockRefusal lock();
   // A stillgate that its guard started again after a crash while locked:
   // the guard has kept the screen covered and the input held, so the lock
-  // is complete from the start.
+  // is complete from the start. When no lock screen can come (no sequence
+  // to be had), the guard's covers stay, saying why and the way out, and
+  // the lock counts as complete for as long as they do.
   void resumeLock();
   void unlock();
   // The secret was given, as keys or typed: the lock ends as an unlock.

@@ -1,6 +1,9 @@
 """The stillgate that its guard starts again after a crash while locked:
-Locked reads true all through the restart."""
+Locked reads true all through the restart, and when the password file can
+no longer be read the screen stays locked under the guard's covers, which
+say so and how to get back in."""
 
+import os
 import signal
 import threading
 import time
@@ -8,8 +11,14 @@ import unittest
 
 import dbus
 
-from harness import BUS_NAME, INTERFACE, OBJECT_PATH, wait_for
-from test_crash import locked_session, lock_screen_back, the_guard, unlock
+from harness import BUS_NAME, INTERFACE, OBJECT_PATH, STILLGATE, wait_for
+from test_crash import (COVER_NAME, PASSWORD, children, desktop_shows, locked_session, lock_screen_back,
+                        named, the_guard, unlock)
+from test_unlock import SETUP_TITLE
+
+KEPT = "The screen stays locked under the guard's covers, which no key opens"
+# Keys that must change nothing get this long to show a wrong effect.
+SETTLE = 0.5
 
 
 class LockedWatcher:
@@ -60,6 +69,22 @@ class LockedWatcher:
             time.sleep(0.005)
 
 
+def restarted(guard):
+    """The stillgate that the guard started again, once it runs."""
+    return [child for child in children(guard) if named(child, "stillgate")]
+
+
+def text_on_every_monitor(session):
+    """Whether something other than black is drawn in the middle band of
+    every monitor, where the guard writes its line."""
+    width, _, pixels = session.screenshot()
+    for mx, my, mw, mh in session.monitors():
+        band = range(my + mh // 2 - 16, my + mh // 2 + 4)
+        if not any(pixels[3 * (width * y + mx):3 * (width * y + mx + mw)].strip(b"\0") for y in band):
+            return False
+    return True
+
+
 def crash(session, name):
     session.program.send_signal(getattr(signal, name))
     session.program.wait()
@@ -79,6 +104,45 @@ class Restart(unittest.TestCase):
             self.assertEqual(session.get_property("Locked"), "b false")
         finally:
             session.close()
+
+    def test_an_unreadable_password_file_keeps_the_screen_locked_with_the_way_back_in_on_it(self):
+        for name in ("SIGKILL", "SIGSEGV"):
+            with self.subTest(name):
+                session = locked_session()
+                try:
+                    guard = the_guard(session)
+                    # Garbage, not a mode: a test run as root reads any file.
+                    with open(session.password_path, "wb") as file:
+                        file.write(b"garbage")
+                    with LockedWatcher(session) as watcher:
+                        crash(session, name)
+                        wait_for(lambda: text_on_every_monitor(session), "the line on every cover")
+                        wait_for(lambda: KEPT in session.log(), "the restarted one's line in the log")
+                        self.assertFalse(desktop_shows(session), "the desktop shows")
+                        self.assertIsNotNone(session.covering_windows())
+                        self.assertEqual(len(session.find_windows(COVER_NAME)), len(session.monitors()))
+                        self.assertEqual(session.grab_state("keyboard"), "held")
+                        self.assertEqual(session.grab_state("pointer"), "held")
+                        # No key unlocks, the old password's neither.
+                        session.xdotool("type", "--delay", "50", PASSWORD)
+                        time.sleep(SETTLE)
+                        self.assertEqual(session.grab_state("keyboard"), "held")
+                        self.assertTrue(text_on_every_monitor(session))
+                        # Locked: `stillgate --lock` has nothing to do.
+                        self.assertEqual(session.run([STILLGATE, "--lock"]).returncode, 0)
+                        wait_for(lambda: len(watcher.owners()) == 2, "a read of the restarted one")
+                    self.assertEqual(watcher.false_reads(), {}, f"owners: {watcher.owners()}")
+                    self.assertEqual(session.get_property("Locked"), "b true")
+
+                    # On a text console: pkill -x stillgate-guard.
+                    (stillgate,) = wait_for(lambda: restarted(guard), "the restarted stillgate")
+                    os.kill(guard, signal.SIGTERM)
+                    wait_for(session.unlocked, "the screen to be free and the grabs let go")
+                    wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
+                    wait_for(lambda: session.get_property("Locked") == "b false", "Locked false")
+                    self.assertTrue(named(stillgate, "stillgate"), "the restarted stillgate went")
+                finally:
+                    session.close()
 
 
 if __name__ == "__main__":
