@@ -251,7 +251,7 @@ TEST_F(PasswordTest, BinarySequenceFileIsRead) {
 
 class TypedPasswordTest : public PasswordTest {
  protected:
-  void lockWith(PlistArray sequence, PlistDictionary options = {}) {
+  void lockWith(const PlistArray& sequence, PlistDictionary options = {}) {
     options["showDoNotDisturb"] = true;
     startWith(options);
     storeSequence(sequence);
