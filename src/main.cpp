@@ -41,6 +41,6 @@ int main(int argc, char** argv) {
   sg::AppDelegate delegate(platform);
   delegate.awakeFromNib();
   delegate.applicationDidFinishLaunching();
-  if (platform.restartedLocked()) delegate.lock();
+  if (platform.restartedLocked()) delegate.resumeLock();
   return platform.exec();
 }

@@ -63,6 +63,9 @@ class AppDelegate : public InterfaceActions {
   void applicationDidFinishLaunching();
   // Another locker of the session has locked it.
   void screenLocked();
+  // A guard started us again after a crash while locked; before the event
+  // loop runs, so that no read of Locked is answered in between.
+  void resumeLock() { lockController_.resumeLock(); }
 
   // The interface's actions.
   void passwordEntered(TextField& sender) override { typedPassword_.passwordEntered(sender); }

@@ -140,6 +140,8 @@ void Startup::readUnlockSequence() {
     outlets_.setPassword->makeKeyAndOrderFront();
     return;
   }
+  // A first run: no lock until the setup window has a password.
+  sequence_ = UnlockSequence();
   const PlistDictionary shortcut = firstRunShortcut();
   auto& s = settings_;
   s.useShortcut = true;

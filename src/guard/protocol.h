@@ -16,7 +16,8 @@
 // with "--locked" after its arguments and, in the environment,
 // STILLGATE_GUARD_FD: the number of its end of a new SOCK_SEQPACKET
 // socketpair. That stillgate sends lock, maps its lock screen (below the
-// guard's covers, which stay on top) and then sends covered. When the
+// guard's covers, which stay on top) and then sends covered; one that
+// cannot read the password sends failure instead. When the
 // socket closes while unlocked, the guard exits.
 #include <algorithm>
 #include <array>
@@ -45,6 +46,11 @@ enum class Kind : std::uint8_t {
                        // top and does not fight it for the top of the stack
   released = 72,       // the answer to unlock: the server has let go of
                        // the grabs
+  // stillgate -> guard
+  failure = 32,  // from a restarted stillgate: no lock screen can come,
+                 // the password cannot be read; the covers and grabs
+                 // stay for as long as the guard lives, with a line on
+                 // the covers that says so and the way out
 };
 
 // Bits of refused's detail.

@@ -28,6 +28,11 @@ constexpr int childSocket = 3;
 
 constexpr const char* failureLine =
     "Stillgate could not start. The screen stays locked; press Ctrl+Alt+F2 for a text console to repair it.";
+// Ending the guard frees the screen, and the restarted stillgate's setup
+// window under the covers asks for a new password.
+constexpr const char* passwordLine =
+    "The password file could not be read. On a text console (Ctrl+Alt+F2), log in and run: pkill -x "
+    "stillgate-guard";
 
 // Starts `command` with "--locked" and the socket at `childSocket`.
 pid_t spawn(const std::vector<std::string>& command, int socket) {
@@ -168,6 +173,12 @@ void Supervisor::handle(const Message& message) {
       break;
     case Kind::ping:
       send({.kind = Kind::pong, .time = message.time});
+      break;
+    case Kind::failure:
+      if (!shield_.locked()) break;
+      shield_.cover();
+      shield_.showFailure(passwordLine);
+      say("stillgate cannot read the password; the screens stay covered and the input held");
       break;
     default:
       break;  // ours to send, or new: not for us to act on

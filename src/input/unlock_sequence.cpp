@@ -6,10 +6,12 @@
 namespace sg {
 
 UnlockSequence::UnlockSequence(std::vector<std::string> keys)
-    : passwordKeys_(std::move(keys)), passwordMatches_(passwordKeys_.size(), 0) {}
+    : passwordKeys_(std::move(keys)),
+      passwordMatches_(passwordKeys_.size(), 0),
+      availability_(Availability::chosen) {}
 
 UnlockSequence UnlockSequence::fromText(const std::string& text) {
-  UnlockSequence sequence;
+  UnlockSequence sequence{std::vector<std::string>{}};
   for (std::size_t i = 0; i < text.size();) {
     // A character is its lead byte and the continuation bytes after it.
     std::size_t end = i + 1;
@@ -22,7 +24,7 @@ UnlockSequence UnlockSequence::fromText(const std::string& text) {
 
 UnlockSequence UnlockSequence::unreadable() {
   UnlockSequence sequence;
-  sequence.unreadable_ = true;
+  sequence.availability_ = Availability::unreadable;
   return sequence;
 }
 

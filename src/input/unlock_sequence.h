@@ -9,14 +9,24 @@ namespace sg {
 // the current attempt has matched. The two lists always have one length.
 class UnlockSequence {
  public:
+  // Whether the user has a sequence at all. Only a chosen one, the empty
+  // one that "Continue" gives included, may lock.
+  enum class Availability {
+    chosen,
+    notChosen,   // a first run, before the setup window's Save
+    unreadable,  // stored, but it could not be read
+  };
+
+  // None chosen yet: never the empty sequence, which any key completes.
   UnlockSequence() = default;
   explicit UnlockSequence(std::vector<std::string> keys);
   // One key per character of a UTF-8 text.
   static UnlockSequence fromText(const std::string& text);
-  // A stored sequence that could not be read: never the empty sequence,
-  // which any key completes. No lock is made with it.
+  // A stored sequence that could not be read; like one not chosen, it is
+  // never the empty sequence.
   static UnlockSequence unreadable();
-  bool isUnreadable() const { return unreadable_; }
+  Availability availability() const { return availability_; }
+  bool isChosen() const { return availability_ == Availability::chosen; }
 
   const std::vector<std::string>& passwordKeys() const { return passwordKeys_; }
   const std::vector<int>& passwordMatches() const { return passwordMatches_; }
@@ -33,7 +43,7 @@ class UnlockSequence {
  private:
   std::vector<std::string> passwordKeys_;
   std::vector<int> passwordMatches_;
-  bool unreadable_ = false;
+  Availability availability_ = Availability::notChosen;
 };
 
 }  // namespace sg

@@ -20,6 +20,13 @@ constexpr double kCircuitDelay = 0.01;
 constexpr double kRefreshInterval = 1.0;
 constexpr double kMailInterval = 4.0;
 constexpr const char* kOptionsError = "Error.  Make sure you have a valid combination of options.";
+constexpr const char* kUnreadableRefused =
+    "The screen was not locked: the password file could not be read. Choose a new password.";
+constexpr const char* kNotChosenRefused =
+    "The screen was not locked: no password has been chosen yet. Choose a password.";
+constexpr const char* kKeptCovered =
+    "The screen stays locked under the guard's covers, which no key opens: the password file could not be "
+    "read. On a text console, pkill -x stillgate-guard frees the screen.";
 constexpr const char* kBackgroundFailed =
     "Your background image could not be loaded, please make sure it is in your pictures folder.";
 }  // namespace
@@ -37,13 +44,13 @@ LockController::LockController(Platform& platform, const Settings& settings, Loc
       parts_(parts),
       transitions_(platform.screens(), settings, elements, *this) {}
 
-void LockController::lock() {
-  if (state_.lockActive) return;
-  if (sequence_.isUnreadable()) {
-    platform_.log().log(
-        "The screen was not locked: the password file could not be read. Choose a new password.");
+LockRefusal LockController::lock() {
+  if (state_.lockActive) return LockRefusal::none;
+  if (!sequence_.isChosen()) {
+    const bool unreadable = sequence_.availability() == UnlockSequence::Availability::unreadable;
+    platform_.log().log(unreadable ? kUnreadableRefused : kNotChosenRefused);
     setupWindow_.makeKeyAndOrderFront();
-    return;
+    return unreadable ? LockRefusal::unreadablePassword : LockRefusal::noPassword;
   }
   ++cycle_;
   // Before anything is drawn: nothing typed from here on reaches another
@@ -59,6 +66,14 @@ void LockController::lock() {
   }
   if (settings_.dim) parts_.dimming.dimApplescript();
   openWindow();
+  return LockRefusal::none;
+}
+
+void LockController::resumeLock() {
+  if (lock() == LockRefusal::none) return setComplete(true);
+  if (!platform_.presentation().keepCovered([this] { setComplete(false); })) return;
+  platform_.log().log(kKeptCovered);
+  setComplete(true);
 }
 
 void LockController::openWindow() {

@@ -23,6 +23,13 @@ class CircuitWindow;
 class MusicPanel;
 class PreferencesWindow;
 
+// Why a lock request made no lock.
+enum class LockRefusal {
+  none,                // locked, or locked already
+  noPassword,          // none has been chosen yet
+  unreadablePassword,  // the stored one could not be read
+};
+
 // Puts the lock screen up and takes it down, with the flags and timers of
 // one lock cycle. The only writer of the lock flags.
 class LockController {
@@ -47,9 +54,16 @@ class LockController {
                  LockScreenElements& elements, const UnlockSequence& sequence, Window& setupWindow,
                  Parts parts);
 
-  // Refused while the stored sequence cannot be read: the setup window
-  // asks for a new password instead.
-  void lock();
+  // Refused while no sequence can be had (none chosen yet, or the stored
+  // one unreadable): the setup window asks for a password instead, and
+  // nothing holds the input.
+  LockRefusal lock();
+  // A stillgate that its guard started again after a crash while locked:
+  // the guard has kept the screen covered and the input held, so the lock
+  // is complete from the start. When no lock screen can come (no sequence
+  // to be had), the guard's covers stay, saying why and the way out, and
+  // the lock counts as complete for as long as they do.
+  void resumeLock();
   void unlock();
   // The secret was given, as keys or typed: the lock ends as an unlock.
   void secretGiven();

@@ -7,8 +7,17 @@ namespace sg {
 
 void ScriptApplication::setMail(int value) { mail_.setMail(value); }
 
-void ScriptApplication::setLock(int value) {
-  if (value == 1) lock_.lock();
+std::string ScriptApplication::setLock(int value) {
+  if (value != 1) return {};
+  switch (lock_.lock()) {
+    case LockRefusal::none:
+      break;
+    case LockRefusal::noPassword:
+      return "no password has been chosen yet; Stillgate's setup window asks for one";
+    case LockRefusal::unreadablePassword:
+      return "the password file could not be read; Stillgate's setup window asks for a new password";
+  }
+  return {};
 }
 
 bool ScriptApplication::locked() { return lock_.isLockComplete(); }

@@ -16,7 +16,7 @@ class ScriptApplication : public ScriptingHandler {
   int mail() override { return 1; }
   void setMail(int value) override;
   int lock() override { return 1; }
-  void setLock(int value) override;
+  std::string setLock(int value) override;
   bool locked() override;
 
  private:

@@ -107,6 +107,79 @@ TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnly) {
   }
 }
 
+// A stillgate that its guard started again after a crash: the guard has
+// covered and held all along, so Locked is true from the first read and
+// never false before the unlock.
+TEST_F(LockControllerTest, AResumedLockIsCompleteFromTheStart) {
+  startWith({});
+  auto& heard = platform.scriptingService.lockedChanges;
+  heard.clear();
+  delegate->resumeLock();
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_TRUE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  EXPECT_EQ(platform.presentationService.calls, std::vector<bool>{true});
+  platform.loop.advance(0.4);
+  EXPECT_TRUE(delegate->getLocked());
+  EXPECT_TRUE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  platform.press(0, u"a");
+  platform.press(11, u"b");
+  platform.press(8, u"c");
+  EXPECT_TRUE(delegate->getUnlocking());
+  EXPECT_FALSE(platform.scriptingService.handler->locked());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+// With no password to be had, the lock screen cannot come back: the
+// guard's covers stay over the screen and the input held, and Locked says
+// so until they go.
+TEST_F(LockControllerTest, AResumedLockWithoutAPasswordStaysUnderTheGuardsCovers) {
+  const char* const kept =
+      "The screen stays locked under the guard's covers, which no key opens: the password file could not be "
+      "read. On a text console, pkill -x stillgate-guard frees the screen.";
+  struct Case {
+    const char* name;
+    const char* bytes;  // none: no file
+    bool guardKeeps;
+    std::vector<bool> heard;
+  };
+  const Case cases[] = {
+      {"unreadable", "garbage", true, {true, false}},
+      {"gone", nullptr, true, {true, false}},
+      {"no guard to keep it", "garbage", false, {}},
+  };
+  auto& presentation = platform.presentationService;
+  auto& heard = platform.scriptingService.lockedChanges;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(settingsPath());
+    if (c.bytes) writeText(settingsPath(), c.bytes);
+    presentation.guardKeeps = c.guardKeeps;
+    presentation.freed = nullptr;
+    start();
+    ScriptingHandler& script = *platform.scriptingService.handler;
+    delegate->outlets().setPassword->close();
+    heard.clear();
+    platform.logService.lines.clear();
+    delegate->resumeLock();
+    EXPECT_FALSE(delegate->isLockActive());
+    EXPECT_TRUE(presentation.calls.empty());
+    EXPECT_TRUE(delegate->outlets().setPassword->isKeyWindow());
+    EXPECT_EQ(platform.logService.count(kept), c.guardKeeps ? 1 : 0);
+    EXPECT_EQ(script.locked(), c.guardKeeps);
+    // Nothing unlocks or locks it meanwhile.
+    platform.press(0, u"a");
+    EXPECT_FALSE(script.setLock(1).empty());
+    delegate->lockController().unlock();
+    EXPECT_EQ(script.locked(), c.guardKeeps);
+    // Ended from a text console, the guard takes its covers with it.
+    if (presentation.freed) presentation.freed();
+    EXPECT_FALSE(script.locked());
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
 TEST_F(LockControllerTest, TimersOfALockCycle) {
   startWith(kAllOn);
   lockFully();

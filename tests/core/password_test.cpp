@@ -157,16 +157,89 @@ TEST_F(PasswordTest, UnreadableSequenceFileRefusesLocksUntilANewPasswordIsSaved)
   }
 }
 
+// Whatever asks for the lock, before a password can be had: the setup
+// window comes forward, the log and whoever wrote `lock` are told why, and
+// nothing holds the input.
+TEST_F(PasswordTest, NoLockFromAnySourceUntilAPasswordCanBeHad) {
+  struct Stored {
+    const char* name;
+    const char* bytes;  // none: a first run
+    const char* logged;
+    const char* answered;
+  };
+  const Stored stored[] = {
+      {"none yet", nullptr, "The screen was not locked: no password has been chosen yet. Choose a password.",
+       "no password has been chosen yet; Stillgate's setup window asks for one"},
+      {"unreadable", "garbage",
+       "The screen was not locked: the password file could not be read. Choose a new password.",
+       "the password file could not be read; Stillgate's setup window asks for a new password"},
+  };
+  struct Source {
+    const char* name;
+    std::function<void()> ask;
+  };
+  auto& loop = platform.loop;
+  const Source sources[] = {
+      {"the tray icon",
+       [&] {
+         platform.statusBarService.handler->mouseDown(0);
+         platform.statusBarService.handler->mouseUp(true);
+       }},
+      {"the menu's Lock Screen", [&] { delegate->lock(); }},
+      {"the shortcut", [&] { platform.hotKeysService.press(); }},
+      {"the login manager", [&] { TestNotifications::post(platform.notificationsService.lockRequested); }},
+      {"going to sleep", [&] { TestNotifications::post(platform.notificationsService.willSleep); }},
+      {"Lock In 5 minutes",
+       [&] {
+         delegate->outlets().lockoutItem->submenu()->items().at(0)->perform();
+         loop.advance(300);
+       }},
+      // The clock stands at 12:00.
+      {"the time of day", [&] { loop.advance(1800); }},
+  };
+  const PlistDictionary options{
+      {"lockOnWake", true},     {"useTimer", true},         {"hour", 12},
+      {"minute", 30},           {"useShortcut", true},      {"shortcutKey", 37},
+      {"shortcutModifier1", 0}, {"shortcutModifier2", 256}, {"shortcutModifier3", 2048},
+      {"shortcutString", "L"}};
+  for (const Stored& file : stored) {
+    for (const Source& source : sources) {
+      SCOPED_TRACE(std::string(file.name) + ", " + source.name);
+      std::filesystem::remove(settingsPath());
+      if (file.bytes) writeText(settingsPath(), file.bytes);
+      writeDictionary(propertiesPath(), options);
+      start();
+      o().setPassword->close();
+      platform.logService.lines.clear();
+      platform.presentationService.calls.clear();
+      source.ask();
+      EXPECT_FALSE(delegate->isLockActive());
+      EXPECT_TRUE(platform.presentationService.calls.empty());
+      EXPECT_TRUE(o().setPassword->isKeyWindow());
+      EXPECT_EQ(platform.logService.count(file.logged), 1);
+      EXPECT_FALSE(platform.scriptingService.handler->locked());
+      EXPECT_TRUE(platform.scriptingService.lockedChanges.empty());
+    }
+    EXPECT_EQ(platform.scriptingService.handler->setLock(1), file.answered);
+    EXPECT_EQ(platform.scriptingService.handler->setLock(2), "");
+    EXPECT_FALSE(delegate->isLockActive());
+  }
+}
+
 TEST_F(PasswordTest, AnEmptyPasswordChosenWithContinueLetsAnyKeyUnlock) {
-  writeText(settingsPath(), "garbage");
-  start();
-  delegate->saveNewPassword();
-  platform.dialogsService.answer(1001);
-  delegate->lock();
-  platform.loop.advance(0.4);
-  ASSERT_TRUE(delegate->getLocked());
-  platform.press(7, u"x");
-  EXPECT_TRUE(delegate->getUnlocking());
+  for (const char* bytes : {static_cast<const char*>(nullptr), "garbage"}) {
+    SCOPED_TRACE(bytes ? bytes : "a first run");
+    std::filesystem::remove(settingsPath());
+    if (bytes) writeText(settingsPath(), bytes);
+    start();
+    delegate->saveNewPassword();
+    platform.dialogsService.answer(1001);
+    EXPECT_EQ(platform.scriptingService.handler->setLock(1), "");
+    platform.loop.advance(0.4);
+    ASSERT_TRUE(delegate->getLocked());
+    platform.press(7, u"x");
+    EXPECT_TRUE(delegate->getUnlocking());
+  }
 }
 
 TEST_F(PasswordTest, BinarySequenceFileIsRead) {
@@ -178,7 +251,7 @@ TEST_F(PasswordTest, BinarySequenceFileIsRead) {
 
 class TypedPasswordTest : public PasswordTest {
  protected:
-  void lockWith(PlistArray sequence, PlistDictionary options = {}) {
+  void lockWith(const PlistArray& sequence, PlistDictionary options = {}) {
     options["showDoNotDisturb"] = true;
     startWith(options);
     storeSequence(sequence);

@@ -137,10 +137,15 @@ class HotKeyTest : public DelegateTest {
   TestHotKeys& keys() { return platform.hotKeysService; }
 };
 
-TEST_F(HotKeyTest, FirstRunRegistersCommandOptionLAndLocks) {
+TEST_F(HotKeyTest, FirstRunRegistersCommandOptionLWhichLocksOnceAPasswordIsChosen) {
   start();
   ASSERT_TRUE(keys().current);
   EXPECT_EQ(*keys().current, (TestHotKeys::Registration{37, "L", 2304}));
+  keys().press();
+  EXPECT_FALSE(delegate->isLockActive());
+  delegate->outlets().firstPassword->setStringValue("pw");
+  delegate->outlets().firstPasswordConfirm->setStringValue("pw");
+  delegate->saveNewPassword();
   keys().press();
   EXPECT_TRUE(delegate->isLockActive());
   // Again while locked: ignored.

@@ -12,6 +12,7 @@ class GrabRetry(unittest.TestCase):
     def test_lock_takes_a_grab_once_its_holder_lets_go(self):
         for device in ("keyboard", "pointer"):
             with self.subTest(device), Session() as session:
+                session.write_password("q7wz")
                 session.start_program()
                 with session.holding(device):
                     session.set_property("lock", "i", "1")

@@ -9,6 +9,7 @@ class RemoteLock(unittest.TestCase):
     def test_lock_covers_every_monitor_and_holds_the_keyboard(self):
         with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
             self.assertEqual(len(session.monitors()), 2)
+            session.write_password("q7wz")
             session.start_program()
             self.assertIsNone(session.covering_windows())
             session.lock()  # waits for both monitors covered and the grab

@@ -75,6 +75,14 @@ class TestPresentation : public Presentation {
   void observeRefusal(std::function<void(InputRefusal)> observer) override {
     refusalObservers.push_back(std::move(observer));
   }
+  // Whether a guard keeps the screen, and what keepCovered was told.
+  bool guardKeeps = true;
+  std::function<void()> freed;
+  bool keepCovered(std::function<void()> f) override {
+    if (!guardKeeps) return false;
+    freed = std::move(f);
+    return true;
+  }
   void report(InputRefusal refusal) {
     if (refusal == reported) return;
     reported = refusal;

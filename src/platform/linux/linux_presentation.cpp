@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <chrono>
+#include <utility>
 
 #include "platform/linux/forwarded_keys.h"
 #include "platform/linux/guard_link.h"
@@ -114,8 +115,17 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
   }
 }
 
+bool LinuxPresentation::keepCovered(std::function<void()> freed) {
+  if (!guard_.connected()) return false;
+  guard_.send(guard::Kind::failure);
+  freed_ = std::move(freed);
+  return true;
+}
+
 void LinuxPresentation::guardLost() {
   windows_.forgetGuardWindows();
+  // Its covers and grabs went with it.
+  if (auto freed = std::exchange(freed_, nullptr)) freed();
   if (!holding_ || selfHeld_) return;
   // Held again at once, by the lock window, until the lock ends.
   selfHeld_ = true;

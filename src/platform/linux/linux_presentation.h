@@ -28,6 +28,7 @@ class LinuxPresentation : public Presentation {
   // once the lock screen is complete, which takes the guard's covers away.
   bool holdInput(bool hold) override;
   void observeRefusal(std::function<void(InputRefusal)> observer) override;
+  bool keepCovered(std::function<void()> freed) override;
 
   // Whether the lock windows take the grabs themselves.
   static bool windowsGrab();
@@ -52,6 +53,8 @@ class LinuxPresentation : public Presentation {
   bool holding_ = false;
   // This hold is the lock window's own.
   bool selfHeld_ = false;
+  // Told when the guard that keeps the screen for us goes.
+  std::function<void()> freed_;
   static LinuxPresentation* current_;
 };
 

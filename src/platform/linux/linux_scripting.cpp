@@ -19,6 +19,7 @@ const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspecta
 const QString kMail = QStringLiteral("mail");
 const QString kLock = QStringLiteral("lock");
 const QString kLocked = QStringLiteral("Locked");
+const QString kLockRefused = QStringLiteral("org.stillgate.Stillgate.Error.LockRefused");
 
 bool hasSignature(const QDBusMessage& message, const char* signature) {
   return message.signature() == QLatin1String(signature);
@@ -161,9 +162,11 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
   }
   if (name == kMail) {
     handler_.setMail(value.toInt());
-  } else {
-    handler_.setLock(value.toInt());
+    return message.createReply();
   }
+  // A refusal is an error, so that whoever wrote learns that no lock came.
+  const std::string refused = handler_.setLock(value.toInt());
+  if (!refused.empty()) return message.createErrorReply(kLockRefused, QString::fromStdString(refused));
   return message.createReply();
 }
 

@@ -23,6 +23,12 @@ class Presentation {
   // it lasts (the hold keeps being tried meanwhile); letting the hold go
   // reports nothing refused.
   virtual void observeRefusal(std::function<void(InputRefusal)> observer) = 0;
+  // After a crash of ours, when no lock screen can come back: the screen
+  // stays as the guard keeps it, covered and held, with a line on its
+  // covers that says why and the way out. `freed` is told if the screen
+  // comes free all the same (the guard was ended from a text console).
+  // False when no guard keeps the screen.
+  virtual bool keepCovered(std::function<void()> freed) = 0;
 };
 
 }  // namespace sg

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace sg {
 
 // What the outside world may ask of us through the scripting interface.
@@ -9,7 +11,9 @@ class ScriptingHandler {
   virtual int mail() = 0;
   virtual void setMail(int value) = 0;
   virtual int lock() = 0;
-  virtual void setLock(int value) = 0;
+  // Answers why no lock was made, for whoever wrote; empty when the lock
+  // was made or was not asked for.
+  virtual std::string setLock(int value) = 0;
   // Every screen is covered and the input is held.
   virtual bool locked() = 0;
 };
