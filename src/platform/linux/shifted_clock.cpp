@@ -30,7 +30,7 @@ ShiftedClock::ShiftedClock(Log& log) {
 }
 
 QDateTime ShiftedClock::now() const {
-  const QDateTime real = QDateTime::currentDateTime();
+  QDateTime real = QDateTime::currentDateTime();
   if (!shifted_) return real;
   const double seconds = double(real.toMSecsSinceEpoch()) / 1000.0;
   const double shown = shownOrigin_ + (seconds - realOrigin_) * rate_;
