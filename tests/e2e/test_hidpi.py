@@ -1,7 +1,8 @@
 """The lock screen on a HiDPI desktop. Whatever scale Qt is told to draw at
 (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi), the lock windows cover
 every monitor in the X server's device pixels, no pixel of the desktop shows,
-and the keys and clicks still reach the lock screen."""
+the keys still unlock, and the lock screen is drawn at each monitor's scale:
+as many times larger, and sharp, its pictures in device pixels."""
 
 import contextlib
 import os
@@ -33,8 +34,17 @@ SCALES = [
 # A click's place is turned into points on the main monitor, at scale 2.
 CLICKED = ("QT_SCALE_FACTOR 2", "QT_SCREEN_SCALE_FACTORS by name")
 
+# How far a drawing at a scale may be from the unscaled drawing times the
+# scale, per scale: its edges are smoothed over a pixel of the unscaled
+# drawing, which the scale widens, at either end.
+EDGES = 2
+
 # The colour of the ring around the field that takes the keys.
 FOCUS_RING = bytes((70, 130, 220))
+
+# Two colours that no view of the lock screen has, one a pixel in turn.
+BLUE = b"\x00\x00\xff"
+YELLOW = b"\xff\xff\x00"
 
 
 @contextlib.contextmanager
@@ -118,6 +128,39 @@ def unlock_by_keys(session):
     wait_for(session.unlocked, "the screen to be free and the grabs let go")
 
 
+def write_picture(path, width, height, pixel):
+    """A PPM picture whose colour at (x, y) is pixel(x, y)."""
+    rows = b"".join(b"".join(pixel(x, y) for x in range(width)) for y in range(height))
+    with open(path, "wb") as file:
+        file.write(b"P6\n%d %d\n255\n" % (width, height) + rows)
+    return path
+
+
+def stripes(x, _):
+    return BLUE if x % 2 else YELLOW
+
+
+def squares(x, y):
+    return BLUE if (x + y) % 2 else YELLOW
+
+
+def alternates(session, area):
+    """True when every pixel of an area of the screen is BLUE or YELLOW and
+    differs from the pixel right of it: a picture of one-pixel stripes or
+    squares shown one picture pixel a device pixel, neither blurred nor
+    scaled."""
+    width, _, pixels = session.screenshot()
+    x0, y0, w, h = area
+    for y in range(y0, y0 + h):
+        row = pixels[3 * (width * y + x0):3 * (width * y + x0 + w)]
+        colours = [row[i:i + 3] for i in range(0, len(row), 3)]
+        if any(c not in (BLUE, YELLOW) for c in colours):
+            return False
+        if any(a == b for a, b in zip(colours, colours[1:])):
+            return False
+    return True
+
+
 class Covering(unittest.TestCase):
     def test_every_monitor_is_covered_in_device_pixels_and_the_keys_unlock(self):
         for name, environment, dpi, two_monitors, _ in SCALES:
@@ -150,6 +193,54 @@ class Covering(unittest.TestCase):
                 session.xdotool("type", "--delay", KEY_DELAY_MS, PASSWORD)
                 session.xdotool("key", "Return")
                 wait_for(session.unlocked, "the typed password to unlock")
+
+
+class Drawing(unittest.TestCase):
+    def test_the_padlock_is_as_many_times_larger_as_the_scale(self):
+        unscaled = {}
+        for two_monitors in (False, True):
+            with scaled_session({}, None, two_monitors) as session:
+                session.lock()
+                unscaled[two_monitors] = padlocks(session)
+                unlock_by_keys(session)
+        for name, environment, dpi, two_monitors, scales in SCALES:
+            with self.subTest(name), scaled_session(environment, dpi, two_monitors) as session:
+                session.lock()
+                for (width, height), (base_width, base_height), scale in zip(
+                        padlocks(session), unscaled[two_monitors], scales):
+                    self.assertLessEqual(abs(width - scale * base_width), EDGES * scale, (width, base_width))
+                    self.assertLessEqual(abs(height - scale * base_height), EDGES * scale,
+                                         (height, base_height))
+                unlock_by_keys(session)
+
+    def test_pictures_are_shown_in_device_pixels(self):
+        # At scale 2 on 1280 x 800 device pixels: a background of one's own,
+        # the desktop's picture or the desktop itself of the screen's size in
+        # stripes, a lock image of its 107 x 159 points' size in squares.
+        bottom = (10, 740, 1260, 50)
+        middle = (590, 330, 100, 140)
+        for name, picture, settings, area, wallpaper in [
+            ("the desktop's picture", (1280, 800, stripes), {"desktopImageType": 0}, bottom, True),
+            ("a background of one's own", (1280, 800, stripes), {"desktopImageType": 2}, bottom, False),
+            ("the desktop seen through a clear background", (1280, 800, stripes), {"desktopImageType": 3},
+             bottom, True),
+            ("a lock image of one's own", (214, 318, squares), {"lockImageType": 5}, middle, False),
+        ]:
+            with self.subTest(name), Session(screen=ONE_MONITOR) as session:
+                path = write_picture(os.path.join(session.root, "picture.ppm"), *picture)
+                url = "file://" + path
+                if wallpaper:
+                    session.run(["hsetroot", "-root", "-full", path])
+                else:
+                    session.run(["xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP])
+                session.env["QT_SCALE_FACTOR"] = "2"
+                session.write_password(PASSWORD)
+                session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageURL=url, lockImageURL=url,
+                                            **settings))
+                session.start_program()
+                session.lock()
+                wait_for(lambda: alternates(session, area), f"the picture's pixels in {area}")
+                unlock_by_keys(session)
 
 
 if __name__ == "__main__":

@@ -333,6 +333,7 @@ void LinuxWindow::show() {
   place();
   if (backgroundColor().alpha < 1 && !backgroundPattern() && !translucent_) {
     behind_ = readScreen(home()).value_or(QImage());
+    behind_.setDevicePixelRatio(screens_.monitorOf(frame()).ratio);
     // What Qt painted before is flushed at the map unless it paints again.
     widget_->update();
   }
