@@ -7,11 +7,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <bit>
@@ -20,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/gsettings_schema.h"
@@ -108,13 +107,14 @@ bool hasOwner(const QString& name) {
   return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
-// The output Qt names the screen after, which xfdesktop names its backdrop
-// after.
+// The monitor of an area in device pixels, whose name xfdesktop names its
+// backdrop after.
 QString outputAt(const QRect& area) {
   QString containing;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen->geometry() == area) return screen->name();
-    if (containing.isEmpty() && screen->geometry().contains(area.center())) containing = screen->name();
+  for (const auto& monitor : X11Display::monitors()) {
+    QString name = QString::fromStdString(monitor.name);
+    if (monitor.area == area) return name;
+    if (containing.isEmpty() && monitor.area.contains(area.center())) containing = std::move(name);
   }
   return containing;
 }

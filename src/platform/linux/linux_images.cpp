@@ -1,9 +1,12 @@
 #include "platform/linux/linux_images.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
+#include <algorithm>
 
 #include "platform/files.h"
 
@@ -16,6 +19,15 @@ constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
 constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 // Beyond this a picture is refused even where it would be decoded smaller.
 constexpr qint64 kMaxDecodedSide = 65535;
+
+// The most device pixels a point is drawn with on any monitor: a picture is
+// decoded for the sharpest of them.
+double largestRatio() {
+  double ratio = 1;
+  for (const QScreen* screen : QGuiApplication::screens())
+    ratio = std::max(ratio, screen->devicePixelRatio());
+  return ratio;
+}
 
 bool acceptableSize(QSize size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
@@ -53,6 +65,8 @@ std::shared_ptr<const ImageData> decode(QImageReader& reader) {
 // size that covers them: a 12000 x 12000 photo costs a screen's worth of
 // memory, not half a gigabyte. Its size in points stays its own.
 std::shared_ptr<const ImageData> decodeBounded(QImageReader& reader, Size bound) {
+  const double ratio = largestRatio();
+  bound = {bound.width * ratio, bound.height * ratio};
   const QSize full = reader.size();
   if (!full.isValid() || full.isEmpty() || bound.width < 1 || bound.height < 1) return decode(reader);
   const double scale = std::max(bound.width / full.width(), bound.height / full.height());
@@ -96,20 +110,28 @@ std::optional<Color> LinuxImageData::colorAt(int x, int y) const {
 }
 
 const QImage& LinuxImageData::rasterAt(QSize size) const {
-  if (size == pixels_.size() && !vector_) return pixels_;
-  if (raster_.size() != size) {
-    if (vector_) {
-      raster_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      raster_.fill(Qt::transparent);
-      QPainter painter(&raster_);
-      painter.setRenderHint(QPainter::Antialiasing);
-      vector_->render(&painter);
-    } else {
-      raster_ = pixels_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      raster_.setDevicePixelRatio(1);
-    }
+  if (size == pixels_.size() && !vector_ && pixels_.devicePixelRatio() == 1) return pixels_;
+  const auto found = std::find_if(rasters_.begin(), rasters_.end(),
+                                  [size](const QImage& raster) { return raster.size() == size; });
+  if (found != rasters_.end()) {
+    // The latest first, and so last to go.
+    std::rotate(rasters_.begin(), found, found + 1);
+    return rasters_.front();
   }
-  return raster_;
+  QImage raster;
+  if (vector_) {
+    raster = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    QPainter painter(&raster);
+    painter.setRenderHint(QPainter::Antialiasing);
+    vector_->render(&painter);
+  } else {
+    raster = pixels_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    raster.setDevicePixelRatio(1);
+  }
+  if (rasters_.size() >= kRastersKept) rasters_.pop_back();
+  rasters_.insert(rasters_.begin(), std::move(raster));
+  return rasters_.front();
 }
 
 Color LinuxImageData::averageColor() const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/linux/resource_locator.h"
 #include "platform/services/images.h"
@@ -35,7 +36,8 @@ class LinuxImageData : public ImageData {
   Color averageColor() const;
   // The image at a size in pixels, rendered or scaled once and kept for
   // the next paint at that size: a lock screen repaints the same images at
-  // the same sizes.
+  // the same sizes, one set for each scale its monitors have. Drawn one
+  // texel a device pixel.
   const QImage& rasterAt(QSize size) const;
 
  private:
@@ -43,7 +45,9 @@ class LinuxImageData : public ImageData {
   std::shared_ptr<QSvgRenderer> vector_;
   QSize picture_;
   bool opaque_;
-  mutable QImage raster_;
+  // The sizes asked for latest, the latest first.
+  static constexpr std::size_t kRastersKept = 3;
+  mutable std::vector<QImage> rasters_;
   mutable std::optional<Color> average_;
 };
 

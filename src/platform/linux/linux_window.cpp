@@ -136,10 +136,10 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
   frameTimer_.setInterval(kFrameMs);
 
   originAnimation_.setEasingCurve(QEasingCurve::Linear);
-  QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged,
-                   [this](const QVariant& value) { widget_->move(value.toPointF().toPoint()); });
-  QObject::connect(&originAnimation_, &QVariantAnimation::finished,
-                   [this] { widget_->move(rounded(screens_.toNative(this->frame())).topLeft()); });
+  QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged, [this](const QVariant& value) {
+    putNative(QRect(value.toPointF().toPoint(), home().size()));
+  });
+  QObject::connect(&originAnimation_, &QVariantAnimation::finished, [this] { place(); });
   fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
   QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
@@ -161,6 +161,7 @@ void LinuxWindow::makeWidget() {
   widget_->setFocusPolicy(Qt::StrongFocus);
   widget_->setWindowTitle(QString::fromStdString(title()));
   nativeId_ = uint32_t(widget_->winId());
+  told_ = QRect();
   applyBackgroundPixel();
 }
 
@@ -230,12 +231,18 @@ void LinuxWindow::deliverKey(const Event& event) {
 }
 
 void LinuxWindow::clicked(QPointF at) {
-  const Point point{at.x(), widget_->height() - at.y()};
+  const Point point{at.x(), frame().size.height - at.y()};
   // The action may close this very window: run it after the event.
   QTimer::singleShot(0, widget_.get(), [this, point] { mouseDown(point); });
 }
 
-void LinuxWindow::pressedAt(QPoint onRoot) { clicked(QPointF(onRoot - nativeOrigin())); }
+void LinuxWindow::pressedAt(QPoint onRoot) {
+  clicked(QPointF(onRoot - nativeOrigin()) / widget_->devicePixelRatioF());
+}
+
+QPoint LinuxWindow::nativeOrigin() const {
+  return style() == WindowStyle::borderless ? placed_.topLeft() : widget_->geometry().topLeft();
+}
 
 void LinuxWindow::prewarm() {
   // Shown by Qt once, off-screen, at creation, and unmapped after its first
@@ -244,10 +251,17 @@ void LinuxWindow::prewarm() {
   // from then on a lock maps it with one request, without the round trips
   // of Qt's show; Qt follows the server's map and unmap as it does for any
   // window.
-  const QRect home = rounded(screens_.toNative(frame()));
-  widget_->setGeometry(QRect(QPoint(-home.width() - 64, -home.height() - 64), home.size()));
+  adoptScreen();
+  const QSize size = home().size();
+  const QRect away(QPoint(-size.width() - 64, -size.height() - 64), size);
+  // Qt's geometry is in its device-independent pixels, which need not make
+  // whole device pixels: the server's is set after it.
+  const double ratio = widget_->devicePixelRatioF();
+  widget_->setGeometry(QRectF(QPointF(away.topLeft()) / ratio, QSizeF(size) / ratio).toAlignedRect());
+  told_ = QRect();
   prewarming_ = true;
   widget_->show();
+  putNative(away);
 }
 
 void LinuxWindow::endPrewarm() {
@@ -257,14 +271,41 @@ void LinuxWindow::endPrewarm() {
   place();
 }
 
-QRect LinuxWindow::home() const { return rounded(screens_.toNative(frame())); }
+QRect LinuxWindow::home() const {
+  if (style() != WindowStyle::borderless) return rounded(screens_.toNative(frame()));
+  return screens_.toDevice(frame());
+}
+
+void LinuxWindow::adoptScreen() {
+  // Qt paints a window at the scale of the screen it takes the window to
+  // be on, which it would learn only once the window is there.
+  QScreen* screen = screens_.monitorOf(frame()).screen;
+  if (screen && widget_->screen() != screen) widget_->setScreen(screen);
+}
+
+void LinuxWindow::putNative(QRect at) {
+  placed_ = at;
+  // A lock shows its windows where they were: a request that changes
+  // nothing would still cost the server, Qt and us its news.
+  if (at == told_) return;
+  told_ = at;
+  X11Display::configure(nativeId_, at);
+}
 
 void LinuxWindow::place() {
-  // Off-screen or travelling, the window keeps its place until it is done.
-  if (prewarming_ || originAnimation_.state() == QAbstractAnimation::Running)
-    widget_->resize(home().size());
-  else
+  // A titled window is Qt's, in its device-independent pixels, and scales
+  // as Qt scales it.
+  if (style() != WindowStyle::borderless) {
     widget_->setGeometry(home());
+    return;
+  }
+  // Borderless windows cover monitors: they are placed in the server's
+  // device pixels, which Qt's geometry does not always hit exactly.
+  adoptScreen();
+  const QRect meant = home();
+  // Off-screen or travelling, the window keeps its place until it is done.
+  const bool keep = prewarming_ || originAnimation_.state() == QAbstractAnimation::Running;
+  putNative(QRect(keep ? placed_.topLeft() : meant.topLeft(), meant.size()));
 }
 
 void LinuxWindow::applyBackgroundPixel() {
@@ -292,6 +333,7 @@ void LinuxWindow::show() {
   place();
   if (backgroundColor().alpha < 1 && !backgroundPattern() && !translucent_) {
     behind_ = readScreen(home()).value_or(QImage());
+    behind_.setDevicePixelRatio(screens_.monitorOf(frame()).ratio);
     // What Qt painted before is flushed at the map unless it paints again.
     widget_->update();
   }
@@ -347,7 +389,6 @@ void LinuxWindow::startAnimations() {
   } else if (origin) {
     playedOrigin_ = origin;
     originAnimation_.stop();
-    const double height = frame().size.height;
     if (origin->duration <= 0 || origin->path.size() < 2) {
       place();
       return;
@@ -356,10 +397,11 @@ void LinuxWindow::startAnimations() {
     const auto& path = origin->path;
     QVariantAnimation::KeyValues frames;
     for (std::size_t i = 0; i < path.size(); ++i)
-      frames.push_back({double(i) / double(path.size() - 1), screens_.toNativeOrigin(path[i], height)});
+      frames.push_back(
+          {double(i) / double(path.size() - 1), QPointF(screens_.toDeviceOrigin(path[i], frame()))});
     originAnimation_.setKeyValues(frames);
     originAnimation_.setDuration(milliseconds(origin->duration));
-    widget_->move(frames.front().second.toPointF().toPoint());
+    putNative(QRect(frames.front().second.toPointF().toPoint(), home().size()));
     originAnimation_.start();
   }
 }
@@ -462,7 +504,7 @@ void LinuxWindow::reparented() {
   // root, where the server puts them on top again.
   if (style() != WindowStyle::borderless) return;
   const bool travelling = prewarming_ || originAnimation_.state() == QAbstractAnimation::Running;
-  X11Display::reparentToRoot(nativeId_, travelling ? widget_->geometry().topLeft() : home().topLeft());
+  X11Display::reparentToRoot(nativeId_, travelling ? placed_.topLeft() : home().topLeft());
   registry_.tell(kReparented);
   if (!isVisible()) return;
   registry_.scheduleRestack();
@@ -470,13 +512,14 @@ void LinuxWindow::reparented() {
 }
 
 void LinuxWindow::configured(QRect at) {
+  told_ = at;
   if (!defended() || isWhereMeant(at)) return;
   // The news may be older than our own latest move: ask the server.
   const auto now = X11Display::geometry(nativeId_);
   if (!now || isWhereMeant(*now)) return;
   const QRect meant = home();
   const bool travelling = originAnimation_.state() == QAbstractAnimation::Running;
-  X11Display::configure(nativeId_, QRect(travelling ? now->topLeft() : meant.topLeft(), meant.size()));
+  putNative(QRect(travelling ? now->topLeft() : meant.topLeft(), meant.size()));
   registry_.tell(kMoved);
 }
 

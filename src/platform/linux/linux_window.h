@@ -70,8 +70,9 @@ class LinuxWindow : public Window {
   void deliverKey(const Event& event);
   void pressedAt(QPoint onRoot);
 
-  // Where the window is on the root, as Qt has it.
-  QPoint nativeOrigin() const { return widget_->geometry().topLeft(); }
+  // Where the window is on the root: in device pixels for a borderless
+  // window, which we place, in Qt's for a titled one.
+  QPoint nativeOrigin() const;
   // What the server tells of the native window, which any client can
   // change: each undoes what this window did not ask for.
   void nativeDestroyed();
@@ -90,6 +91,10 @@ class LinuxWindow : public Window {
   bool defended() const;
   QRect home() const;
   bool isWhereMeant(QRect at) const;
+  // Tells Qt the screen a borderless window goes on, for its scale.
+  void adoptScreen();
+  // Where the server is to have a borderless window, in device pixels.
+  void putNative(QRect at);
   bool wantsGrabs() const;
   void updateGrabs();
   void releaseGrabs();
@@ -115,6 +120,10 @@ class LinuxWindow : public Window {
   LinuxWindowRegistry& registry_;
   std::unique_ptr<SceneWidget> widget_;
   uint32_t nativeId_ = 0;
+  // Where we last put the borderless native window, and where the server
+  // last told us it has it or we last asked it to.
+  QRect placed_;
+  QRect told_;
   ScenePainter painter_;
   QTimer grabTimer_;
   QTimer frameTimer_;

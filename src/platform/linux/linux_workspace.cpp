@@ -58,7 +58,7 @@ void LinuxWorkspace::openURL(const std::string& url) {
 }
 
 std::string LinuxWorkspace::desktopImageURLForScreen(Rect screen) const {
-  const QRect native = screens_.toNative(screen).toRect();
+  const QRect native = screens_.toDevice(screen);
   const LinuxDesktopPictures::Area area{native.x(), native.y(), native.width(), native.height()};
   if (auto url = pictures_->settingURL(area)) return *url;
   const auto key = std::make_tuple(area.x, area.y, area.width, area.height);

@@ -27,21 +27,31 @@ void drawImage(QPainter& painter, const Image& image, const QRectF& target) {
   const auto* data = dynamic_cast<const LinuxImageData*>(image.data().get());
   if (!data || target.isEmpty()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // Rendered or scaled once to the size it is drawn at, in device pixels;
-  // a rotation leaves that size as it is. A screen-sized picture is then
-  // copied at each paint, not scaled again.
-  const QTransform& t = painter.transform();
+  // Rendered or scaled once to the size it is drawn at, in device pixels
+  // (the screen's scale included); a rotation leaves that size as it is. A
+  // screen-sized picture is then copied at each paint, not scaled again.
+  const QTransform& t = painter.deviceTransform();
   const QSize pixels(std::max(1, int(std::lround(target.width() * std::hypot(t.m11(), t.m12())))),
                      std::max(1, int(std::lround(target.height() * std::hypot(t.m21(), t.m22())))));
   const QImage& raster = data->rasterAt(pixels);
-  if (t.type() <= QTransform::TxTranslate) {
+  if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
     // On whole device pixels the raster is copied as it is, not sampled
-    // again at a fraction of a pixel off.
-    const QPointF at(std::round(target.x() + t.dx()) - t.dx(), std::round(target.y() + t.dy()) - t.dy());
-    painter.drawImage(at, raster);
+    // again at a fraction of a pixel off: drawn with no transform left.
+    const QPointF corner = t.map(target.topLeft());
+    painter.save();
+    painter.setWorldTransform(t.inverted() * painter.worldTransform());
+    painter.drawImage(QRectF(QPointF(std::round(corner.x()), std::round(corner.y())), QSizeF(raster.size())),
+                      raster, QRectF(raster.rect()));
+    painter.restore();
     return;
   }
-  painter.drawImage(target, raster);
+  painter.drawImage(target, raster, QRectF(raster.rect()));
+}
+
+// Device pixels per point of what the painter paints on.
+double ratioOf(const QPainter& painter) {
+  const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
+  return ratio > 0 ? ratio : 1;
 }
 
 QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
@@ -89,13 +99,16 @@ bool casts(const std::optional<Shadow>& shadow, QSizeF size) {
 
 int shadowMargin(const Shadow& shadow) { return int(std::ceil(std::max(0.0, shadow.blurRadius))); }
 
-// The soft shadow of what `draw` paints in a view of `size`. The blur is
-// approximated by scaling a tinted copy down and back up.
-QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF size,
+// The soft shadow of what `draw` paints in a view of `size`, at `ratio`
+// device pixels per point. The blur is approximated by scaling a tinted copy
+// down and back up.
+QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF size, double ratio,
                    const std::function<void(QPainter&)>& draw) {
   const int margin = shadowMargin(shadow);
-  const QSize extent(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin);
+  const QSize extent(int(std::ceil((std::ceil(size.width()) + 2 * margin) * ratio)),
+                     int(std::ceil((std::ceil(size.height()) + 2 * margin) * ratio)));
   QImage layer(extent, QImage::Format_ARGB32_Premultiplied);
+  layer.setDevicePixelRatio(ratio);
   layer.fill(Qt::transparent);
   {
     QPainter p(&layer);
@@ -103,13 +116,14 @@ QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF siz
     p.translate(margin, margin);
     draw(p);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(layer.rect().translated(-margin, -margin), toQColor(shadow.color));
+    p.fillRect(QRectF(QPointF(-margin, -margin), layer.deviceIndependentSize()), toQColor(shadow.color));
   }
   if (margin > 1) {
-    const double factor = std::max(1.0, margin / 2.0);
+    const double factor = std::max(1.0, margin * ratio / 2.0);
     const QSize small(std::max(1, int(extent.width() / factor)), std::max(1, int(extent.height() / factor)));
     layer = layer.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    layer.setDevicePixelRatio(ratio);
   }
   return layer;
 }
@@ -124,7 +138,8 @@ void drawShadowLayer(QPainter& painter, const Shadow& shadow, const QImage& laye
 void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF size,
                 const std::function<void(QPainter&)>& draw) {
   if (casts(shadow, size))
-    drawShadowLayer(painter, *shadow, shadowLayer(painter.renderHints(), *shadow, size, draw));
+    drawShadowLayer(painter, *shadow,
+                    shadowLayer(painter.renderHints(), *shadow, size, ratioOf(painter), draw));
   draw(painter);
 }
 
@@ -157,22 +172,17 @@ void ScenePainter::paint(QPainter& painter, const Window& window, const QImage& 
   const ImagePtr& pattern = window.backgroundPattern();
   const auto* tile = pixelsOf(pattern);
   if (tile && !tile->pixels().isNull()) {
-    QImage texture = tile->pixels();
     const QSize tileSize(std::max(1, int(std::lround(pattern->size().width))),
                          std::max(1, int(std::lround(pattern->size().height))));
-    if (texture.size() != tileSize) {
-      if (tile->vector()) {
-        texture = QImage(tileSize, QImage::Format_ARGB32_Premultiplied);
-        texture.fill(Qt::transparent);
-        QPainter p(&texture);
-        tile->vector()->render(&p);
-      } else {
-        texture = texture.scaled(tileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      }
-    }
+    // Tiled in device pixels, a texel each.
+    const double ratio = ratioOf(painter);
+    const QImage& texture = tile->rasterAt(
+        QSize(int(std::lround(tileSize.width() * ratio)), int(std::lround(tileSize.height() * ratio))));
     QBrush brush(texture);
     // Tiles start at the bottom-left corner, as the y-up scene places them.
-    brush.setTransform(QTransform::fromTranslate(0, std::fmod(all.height(), tileSize.height())));
+    brush.setTransform(QTransform::fromScale(double(tileSize.width()) / texture.width(),
+                                             double(tileSize.height()) / texture.height()) *
+                       QTransform::fromTranslate(0, std::fmod(all.height(), tileSize.height())));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(all, brush);
   } else if (window.backgroundColor().alpha < 1 && !behind.isNull()) {
@@ -228,11 +238,11 @@ void ScenePainter::paintContent(QPainter& painter, const View& view) {
       // Kept for the next paint: a screen-sized picture's shadow costs a
       // screen's worth of work to make.
       ShadowLayer& kept = shadows_[&view];
-      const ShadowLayer::Key key{image->data().get(), target, size, *view.shadow()};
+      const ShadowLayer::Key key{image->data().get(), target, size, *view.shadow(), ratioOf(painter)};
       if (kept.view.expired() || kept.view.lock().get() != &view || !(kept.key == key)) {
         kept.view = std::const_pointer_cast<View>(view.weak_from_this().lock());
         kept.key = key;
-        kept.layer = shadowLayer(painter.renderHints(), *view.shadow(), size, draw);
+        kept.layer = shadowLayer(painter.renderHints(), *view.shadow(), size, key.ratio, draw);
       }
       drawShadowLayer(painter, *view.shadow(), kept.layer);
     }

@@ -44,6 +44,7 @@ class ScenePainter {
       QRectF target;
       QSizeF size;
       Shadow shadow;
+      double ratio = 1;
       bool operator==(const Key&) const = default;
     };
     std::weak_ptr<View> view;

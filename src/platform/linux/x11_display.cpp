@@ -1,5 +1,6 @@
 #include "platform/linux/x11_display.h"
 
+#include <xcb/randr.h>
 #include <xcb/xtest.h>
 
 #include <QGuiApplication>
@@ -180,6 +181,35 @@ QRect X11Display::rootGeometry() {
   Freed<xcb_get_geometry_reply_t> reply{xcb_get_geometry_reply(c, xcb_get_geometry(c, root()), nullptr)};
   if (!reply.reply) return {};
   return QRect(0, 0, reply.reply->width, reply.reply->height);
+}
+
+std::vector<X11Display::Monitor> X11Display::monitors() {
+  xcb_connection_t* c = connection();
+  if (!c) return {};
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+  if (!randr || !randr->present) return {};
+  Freed<xcb_randr_get_monitors_reply_t> reply{
+      xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root(), 1), nullptr)};
+  if (!reply.reply) return {};
+  std::vector<Monitor> found;
+  std::vector<std::optional<xcb_get_atom_name_cookie_t>> names;
+  for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.reply); it.rem;
+       xcb_randr_monitor_info_next(&it)) {
+    if (it.data->width == 0 || it.data->height == 0) continue;
+    found.push_back({{}, QRect(it.data->x, it.data->y, it.data->width, it.data->height)});
+    names.push_back(it.data->name == XCB_NONE ? std::nullopt
+                                              : std::optional(xcb_get_atom_name(c, it.data->name)));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i]) continue;
+    xcb_generic_error_t* error = nullptr;
+    Freed<xcb_get_atom_name_reply_t> name{xcb_get_atom_name_reply(c, *names[i], &error)};
+    std::free(error);
+    if (name.reply)
+      found[i].name.assign(xcb_get_atom_name_name(name.reply),
+                           std::size_t(xcb_get_atom_name_name_length(name.reply)));
+  }
+  return found;
 }
 
 xcb_atom_t X11Display::opacityAtom() {

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRect>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -43,6 +44,13 @@ class X11Display {
   static std::vector<xcb_window_t> stackingOrder();
   // The size of the whole X screen, which stays when no monitor is on.
   static QRect rootGeometry();
+  // The active monitors RandR tells of, in the server's device pixels, with
+  // the names Qt gives its screens; none without RandR 1.5.
+  struct Monitor {
+    std::string name;
+    QRect area;
+  };
+  static std::vector<Monitor> monitors();
 
   // A compositing manager runs on the screen, which shows windows with an
   // alpha channel through.
