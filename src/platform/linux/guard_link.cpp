@@ -133,9 +133,10 @@ void GuardLink::start() {
   for (const auto& observer : startObservers_) observer();
 }
 
-void GuardLink::send(guard::Kind kind) {
+void GuardLink::send(guard::Kind kind) { send(guard::Message{.kind = kind}); }
+
+void GuardLink::send(const guard::Message& message) {
   if (socket_ < 0) return;
-  const guard::Message message{.kind = kind};
   // A socket that broke shows as readable, and its end is handled there.
   ::send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL);
 }

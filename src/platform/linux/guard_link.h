@@ -35,6 +35,7 @@ class GuardLink {
   bool restartedLocked() const { return restartedLocked_; }
 
   void send(guard::Kind kind);
+  void send(const guard::Message& message);
   // Reads and tells the guard's messages until one of `kind` comes, for at
   // most `bound`; answers whether it came.
   bool await(guard::Kind kind, std::chrono::milliseconds bound);

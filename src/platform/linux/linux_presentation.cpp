@@ -1,8 +1,10 @@
 #include "platform/linux/linux_presentation.h"
 
 #include <QPoint>
+#include <algorithm>
 #include <chrono>
 
+#include "guard/coverage.h"
 #include "platform/linux/forwarded_keys.h"
 #include "platform/linux/guard_link.h"
 #include "platform/linux/linux_window.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr std::uint8_t kLeftButton = 1;
 // A guard that does not answer holds the unlock's drawing back no longer.
 constexpr std::chrono::milliseconds kReleaseBound{20};
+// How often the lock windows' cover is looked at again while they hold the
+// input and leave a monitor bare.
+constexpr int kCoverageRetryMs = 10;
+
+bool contains(const std::vector<std::uint32_t>& windows, std::uint32_t window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 }  // namespace
 
 LinuxPresentation* LinuxPresentation::current_ = nullptr;
@@ -27,6 +36,16 @@ LinuxPresentation::LinuxPresentation(LinuxWindowRegistry& windows, GuardLink& gu
   guard_.observeMessages([this](const guard::Message& message) { guardSaid(message); });
   guard_.observeLoss([this] { guardLost(); });
   guard_.observeStart([this] { guardStarted(); });
+  windows_.observeRestack([this] { nameLockWindows(); });
+  coverageTimer_.setSingleShot(true);
+  QObject::connect(&coverageTimer_, &QTimer::timeout, [this] { checkLockDown(); });
+  // Told on a later pass of the event loop than any hold.
+  lockDownTimer_.setSingleShot(true);
+  lockDownTimer_.setInterval(0);
+  QObject::connect(&lockDownTimer_, &QTimer::timeout, [this] {
+    if (!holding_) return;
+    for (const auto& observer : lockDownObservers_) observer();
+  });
   warnIfBreakable();
 }
 
@@ -43,6 +62,8 @@ bool LinuxPresentation::holdInput(bool hold) {
     const bool guardHeld = holding_ && !selfHeld_;
     holding_ = false;
     selfHeld_ = false;
+    coverageTimer_.stop();
+    lockDownTimer_.stop();
     guard_.send(guard::Kind::unlock);
     // The unlock's drawing keeps the server busy: the keyboard is free first.
     if (guardHeld) guard_.await(guard::Kind::released, kReleaseBound);
@@ -55,6 +76,7 @@ bool LinuxPresentation::holdInput(bool hold) {
     return windowsGrab() ? holdItself() : !reported_.any();
   }
   holding_ = true;
+  guardHeld_ = guardCovering_ = windowHolds_ = lockDownTold_ = false;
   keys_.reset();
   bool held = true;
   if (guard_.connected()) {
@@ -84,20 +106,33 @@ void LinuxPresentation::observeRefusal(std::function<void(InputRefusal)> observe
   observers_.push_back(std::move(observer));
 }
 
+void LinuxPresentation::observeLockDown(std::function<void()> observer) {
+  lockDownObservers_.push_back(std::move(observer));
+}
+
 void LinuxPresentation::guardSaid(const guard::Message& message) {
   using guard::Kind;
   if (message.kind == Kind::window) {
     windows_.noteGuardWindow(message.window);
     return;
   }
+  if (!holding_) return;
+  if (message.kind == Kind::covering) {
+    guardCovering_ = true;
+    checkLockDown();
+    return;
+  }
   // What a guard holds while the lock window holds the input is not ours.
-  if (!holding_ || selfHeld_) return;
+  if (selfHeld_) return;
   LinuxWindow* window = windows_.grabber();
   switch (message.kind) {
     case Kind::held:
+      guardHeld_ = true;
       report({});
+      checkLockDown();
       break;
     case Kind::refused:
+      guardHeld_ = false;
       report({bool(message.detail & guard::refusedKeyboard), bool(message.detail & guard::refusedPointer)});
       break;
     case Kind::keyPress:
@@ -116,6 +151,7 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
 
 void LinuxPresentation::guardLost() {
   windows_.forgetGuardWindows();
+  named_.clear();
   if (!holding_ || selfHeld_) return;
   // Held again at once, by the lock window, until the lock ends.
   selfHeld_ = true;
@@ -124,6 +160,7 @@ void LinuxPresentation::guardLost() {
 }
 
 void LinuxPresentation::guardStarted() {
+  nameLockWindows();
   // A new guard during a lock the window holds waits for the input, so
   // that a crash of ours still leaves the screen locked.
   if (holding_) guard_.send(guard::Kind::lock);
@@ -132,7 +169,45 @@ void LinuxPresentation::guardStarted() {
 void LinuxPresentation::grabsTried(bool keyboard, bool pointer) {
   // Tries outside a hold (as the window comes up, or while it goes) tell
   // the user nothing.
-  if (current_ && current_->holding_ && current_->selfHeld_) current_->report({!keyboard, !pointer});
+  if (!current_ || !current_->holding_ || !current_->selfHeld_) return;
+  current_->report({!keyboard, !pointer});
+  current_->windowHolds_ = keyboard && pointer;
+  current_->checkLockDown();
+}
+
+void LinuxPresentation::nameLockWindows() {
+  std::vector<std::uint32_t> now = windows_.nativeWindows(WindowLevel::shielding);
+  for (const std::uint32_t window : now)
+    if (!contains(named_, window))
+      guard_.send({.kind = guard::Kind::lockWindow, .detail = 1, .window = window});
+  for (const std::uint32_t window : named_)
+    if (!contains(now, window)) guard_.send({.kind = guard::Kind::lockWindow, .detail = 0, .window = window});
+  named_ = std::move(now);
+  // A lock window that is shown may complete the lock-down.
+  if (holding_ && selfHeld_ && !coverageTimer_.isActive()) coverageTimer_.start(0);
+}
+
+void LinuxPresentation::checkLockDown() {
+  if (!holding_ || lockDownTold_) return;
+  if (!(selfHeld_ ? windowHolds_ : guardHeld_)) return;
+  if (!guardCovering_ && !(selfHeld_ && windowsCover())) {
+    if (selfHeld_ && !coverageTimer_.isActive()) coverageTimer_.start(kCoverageRetryMs);
+    return;
+  }
+  lockDownTold_ = true;
+  coverageTimer_.stop();
+  lockDownTimer_.start();
+}
+
+bool LinuxPresentation::windowsCover() const {
+  xcb_connection_t* c = X11Display::connection();
+  if (!c) return false;
+  const QRect whole = X11Display::rootGeometry();
+  const xcb_rectangle_t root{std::int16_t(whole.x()), std::int16_t(whole.y()), std::uint16_t(whole.width()),
+                             std::uint16_t(whole.height())};
+  const auto monitors = guard::monitors(c, X11Display::root(), root);
+  const auto ours = windows_.nativeWindows(WindowLevel::shielding);
+  return guard::bare(c, X11Display::root(), monitors, ours).empty();
 }
 
 void LinuxPresentation::report(InputRefusal refusal) {

@@ -23,6 +23,11 @@ class Presentation {
   // it lasts (the hold keeps being tried meanwhile); letting the hold go
   // reports nothing refused.
   virtual void observeRefusal(std::function<void(InputRefusal)> observer) = 0;
+  // Hears, once for each hold, that every screen is covered and the input
+  // held, as the display server has them: as soon as both are so, on a
+  // later pass of the run loop than the hold, and never after the hold is
+  // let go.
+  virtual void observeLockDown(std::function<void()> observer) = 0;
 };
 
 }  // namespace sg
