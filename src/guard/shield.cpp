@@ -68,7 +68,7 @@ bool Shield::open() {
     }
   }
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
-  lockWindows_.open(c_);
+  lockWindows_.open(c_, screen_->root);
   input_.place = {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
   input_.role = Role::input;
   make(input_);
@@ -153,6 +153,7 @@ void Shield::lock() {
   // The grabs go out in the same write as the map and wait for nothing else.
   grab();
   report(true);
+  lockWindows_.putRight();
   gapsDue_ = Clock::now() + gapDelay;
   coveringTold_ = gapsTold_ = false;
   readMonitors();
