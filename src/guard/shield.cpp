@@ -69,6 +69,7 @@ bool Shield::open() {
   }
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
   lockWindows_.open(c_, screen_->root);
+  devices_.open(c_, screen_->root);
   input_.place = {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
   input_.role = Role::input;
   make(input_);
@@ -153,6 +154,7 @@ void Shield::lock() {
   // The grabs go out in the same write as the map and wait for nothing else.
   grab();
   report(true);
+  devices_.hold();
   lockWindows_.putRight();
   gapsDue_ = Clock::now() + gapDelay;
   coveringTold_ = gapsTold_ = false;
@@ -167,6 +169,7 @@ void Shield::unlock() {
   xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   input_.mapped = false;
   xcb_unmap_window(c_, input_.id);
+  devices_.release();
   destroyCovers(covers_);
   destroyCovers(gaps_);
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
@@ -178,6 +181,7 @@ void Shield::unlock() {
 void Shield::retryGrabs() {
   grab();
   report(false);
+  if (!devices_.holdsAll()) devices_.hold();
 }
 
 void Shield::reportLock() {
@@ -407,6 +411,7 @@ void Shield::dispatch() {
 }
 
 void Shield::handle(const xcb_generic_event_t* event) {
+  if (devices_.handle(event)) return;
   if (lockWindows_.handle(event)) judgeDue_ = true;
   if (lockWindows_.heardOnOne(event)) return;
   const std::uint8_t type = event->response_type & 0x7f;

@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "guard/coverage.h"
+#include "guard/devices.h"
 #include "guard/lock_windows.h"
 #include "guard/protocol.h"
 
 namespace sg::guard {
 
-// The guard's side of the X server: the keyboard and pointer grabs, an
-// input-only window over the root that stays on top while locked, opaque
-// covers over every monitor while stillgate's lock screen is missing, and,
-// where the lock windows that stillgate names (LockWindows) leave a monitor
-// bare, opaque windows over the gap. Every window of ours that another
-// client unmaps, destroys, reparents, moves or covers is put right when the
-// server tells of it.
+// The guard's side of the X server: the keyboard and pointer grabs and
+// every other master device (Devices), an input-only window over the root
+// that stays on top while locked, opaque covers over every monitor while
+// stillgate's lock screen is missing, and, where the lock windows that
+// stillgate names (LockWindows) leave a monitor bare, opaque windows over
+// the gap. Every window of ours that another client unmaps, destroys,
+// reparents, moves or covers is put right when the server tells of it.
 class Shield {
  public:
   using Send = std::function<void(const Message&)>;
@@ -42,7 +43,7 @@ class Shield {
   // Returns once the server has let go of the grabs.
   void unlock();
   bool locked() const { return locked_; }
-  bool holdsAll() const { return keyboard_ && pointer_; }
+  bool holdsAll() const { return keyboard_ && pointer_ && devices_.holdsAll(); }
   void retryGrabs();
   // Tells held or refused, whether or not it changed, and covering once
   // every monitor is covered: for a stillgate that asks for a lock the
@@ -105,6 +106,7 @@ class Shield {
   std::vector<Window> covers_;
   std::vector<Window> gaps_;
   LockWindows lockWindows_;
+  Devices devices_;
   Rectangles monitors_;
   bool locked_ = false;
   bool keyboard_ = false;
