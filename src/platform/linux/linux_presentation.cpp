@@ -18,9 +18,15 @@ namespace {
 constexpr std::uint8_t kLeftButton = 1;
 // A guard that does not answer holds the unlock's drawing back no longer.
 constexpr std::chrono::milliseconds kReleaseBound{20};
+// A guard answers a lock within a millisecond or two; one that does not
+// answer within this holds nothing that we could count on.
+constexpr std::chrono::milliseconds kAnswerBound{20};
 // How often the lock windows' cover is looked at again while they hold the
 // input and leave a monitor bare.
 constexpr int kCoverageRetryMs = 10;
+
+constexpr const char* kNoAnswer =
+    "stillgate-guard does not answer; Stillgate holds the input itself for this lock.";
 
 bool contains(const std::vector<std::uint32_t>& windows, std::uint32_t window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
@@ -66,7 +72,7 @@ bool LinuxPresentation::holdInput(bool hold) {
     lockDownTimer_.stop();
     guard_.send(guard::Kind::unlock);
     // The unlock's drawing keeps the server busy: the keyboard is free first.
-    if (guardHeld) guard_.await(guard::Kind::released, kReleaseBound);
+    if (guardHeld) guard_.await({guard::Kind::released}, kReleaseBound);
     if (reported_.any()) report({});
     // A lock window that holds the grabs itself lets go as it goes.
     return true;
@@ -78,28 +84,39 @@ bool LinuxPresentation::holdInput(bool hold) {
   holding_ = true;
   guardHeld_ = guardCovering_ = windowHolds_ = lockDownTold_ = false;
   keys_.reset();
-  bool held = true;
+  bool held = false;
   if (guard_.connected()) {
     // A popup of ours would keep the guard from its grabs.
     closePopups();
     X11Display::flush();
     guard_.send(guard::Kind::lock);
+    // Its answer also lets the guard's grabs reach the server ahead of the
+    // lock windows' maps, which keep the server busy for a while. A guard
+    // that is stopped, or too busy to answer, holds nothing yet: the lock
+    // windows take the grabs, as when it dies, and give them up to it only
+    // if it tells that it holds them after all.
+    if (guard_.await({guard::Kind::held, guard::Kind::refused}, kAnswerBound)) {
+      held = guardHeld_;
+    } else if (holding_ && !selfHeld_) {
+      log_.log(kNoAnswer);
+      selfHeld_ = true;
+      held = holdItself();
+    }
   } else {
     selfHeld_ = true;
     held = holdItself();
   }
   // Read at each lock, for the options can change at any time (setxkbmap),
-  // and only after the grabs, which must not wait for it. Its round trip
-  // also lets the guard's grabs reach the server ahead of the lock windows'
-  // maps, which keep the server busy for a while: read later, the keyboard
-  // was held about a millisecond later.
+  // and only after the grabs, which must not wait for it.
   warnIfBreakable();
   return held;
 }
 
 bool LinuxPresentation::holdItself() {
+  // Held only once the server says so: the lock window grabs as it becomes
+  // key, and tells the presentation of every try.
   LinuxWindow* window = windows_.grabber();
-  return !window || window->ensureGrabs();
+  return window && window->ensureGrabs();
 }
 
 void LinuxPresentation::observeRefusal(std::function<void(InputRefusal)> observer) {
@@ -122,6 +139,9 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
     checkLockDown();
     return;
   }
+  // The guard has both grabs, so the lock window has neither: the guard
+  // holds this lock from now on, also one whose answer came late.
+  if (message.kind == Kind::held) selfHeld_ = false;
   // What a guard holds while the lock window holds the input is not ours.
   if (selfHeld_) return;
   LinuxWindow* window = windows_.grabber();

@@ -19,10 +19,10 @@ class LinuxWindowRegistry;
 // so that no other client gets input, and every monitor covered. The guard
 // holds the input and forwards what comes to the lock window, and it is
 // told which windows are the lock screen's, so that it can say when they
-// cover every monitor and cover what they leave bare. Without a guard, or
-// when it dies during a lock, the lock window holds the input itself until
-// the lock ends, and the lock-down is judged here from the server's
-// geometry.
+// cover every monitor and cover what they leave bare. Without a guard, when
+// it dies during a lock or when it does not answer a lock at once, the lock
+// window holds the input itself until the lock ends, and the lock-down is
+// judged here from the server's geometry.
 class LinuxPresentation : public Presentation {
  public:
   LinuxPresentation(LinuxWindowRegistry& windows, GuardLink& guard, ForwardedKeys& keys, Log& log);
