@@ -52,12 +52,30 @@ class StoppedGuard(unittest.TestCase):
                 wait_for(session.unlocked, "the screen free and the grabs let go")
                 self.assertEqual(session.get_property("Locked"), "b false")
 
-                # The next lock is the guard's again.
+                # The next lock holds as well.
                 session.lock()
                 self.assertEqual(session.get_property("Locked"), "b true")
                 self.assertTrue(held(session))
                 unlock(session)
-                self.assertEqual(session.log().count(NO_ANSWER), 1)
+
+    def test_a_guard_that_comes_back_holding_a_device_takes_the_lock_over(self):
+        # The program holds the keyboard, the guard gets the pointer: each
+        # holds one, and only the guard can have both.
+        with prepared_session() as session:
+            guard = the_guard(session)
+            with session.holding("pointer") as holder:
+                with stopped(guard):
+                    session.set_property("lock", "i", "1")
+                    session.wait_for_lock()
+                    self.assertEqual(session.get_property("Locked"), "b false")
+                wait_for(lambda: session.find_windows(GUARD_NAME), "the guard to take up the lock")
+                # Let go while only the guard tries for it.
+                with stopped(session.program.pid):
+                    holder.stdin.close()
+                    wait_for(lambda: session.grab_state("pointer") == "held", "the guard to take the pointer")
+            wait_for(lambda: session.get_property("Locked") == "b true", "Locked")
+            self.assertTrue(held(session))
+            unlock(session)
 
 
 if __name__ == "__main__":

@@ -139,10 +139,14 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
     checkLockDown();
     return;
   }
-  // The guard has both grabs, so the lock window has neither: the guard
-  // holds this lock from now on, also one whose answer came late.
-  if (message.kind == Kind::held) selfHeld_ = false;
-  // What a guard holds while the lock window holds the input is not ours.
+  // A guard that holds a device while the lock window holds the input
+  // answered late, or took what the lock window lost: it holds this lock
+  // from now on.
+  const bool guardHolds =
+      message.kind == Kind::held ||
+      (message.kind == Kind::refused && message.detail != (guard::refusedKeyboard | guard::refusedPointer));
+  if (selfHeld_ && guardHolds) handOver();
+  // What a guard tries while the lock window holds the input is not ours.
   if (selfHeld_) return;
   LinuxWindow* window = windows_.grabber();
   switch (message.kind) {
@@ -167,6 +171,16 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
     default:
       break;
   }
+}
+
+void LinuxPresentation::handOver() {
+  selfHeld_ = false;
+  windowHolds_ = false;
+  // Each may hold one device of the two: what the lock window lets go, the
+  // guard takes as it wakes to the lock asked again.
+  X11Display::ungrabKeyboard();
+  X11Display::ungrabPointer();
+  guard_.send(guard::Kind::lock);
 }
 
 void LinuxPresentation::guardLost() {

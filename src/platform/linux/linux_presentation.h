@@ -46,6 +46,8 @@ class LinuxPresentation : public Presentation {
   void guardSaid(const guard::Message& message);
   void guardLost();
   void guardStarted();
+  // Leaves the input to the guard, for the rest of this lock.
+  void handOver();
   bool holdItself();
   void report(InputRefusal refusal);
   void warnIfBreakable();
