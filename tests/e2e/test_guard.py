@@ -421,7 +421,7 @@ class Coverage(unittest.TestCase):
             stillgate.send(UNLOCK)
             stillgate.expect(RELEASED)
 
-            # Covered from the start: told at once, with no window of the guard's.
+            # Covered from the start: told so, and no window of the guard is made.
             self.assertEqual(stillgate.lock().kind, HELD)
             stillgate.expect(COVERING)
             self.assertEqual(session.find_windows(GAP_NAME), [])
