@@ -84,10 +84,9 @@ void AppDelegate::observePlatform() {
   // The login manager asks every session to lock, for one.
   notifications.observeLockRequested([this] { lockController_.lock(); });
   platform_.screens().observeChanges([this] { backgroundComposer_.applicationDidChangeScreenParameters(); });
-  platform_.presentation().observeRefusal([this](InputRefusal refusal) {
-    holdNotice_.inputRefused(refusal);
-    lockController_.inputRefused(refusal);
-  });
+  platform_.presentation().observeRefusal(
+      [this](InputRefusal refusal) { holdNotice_.inputRefused(refusal); });
+  platform_.presentation().observeLockDown([this] { lockController_.lockedDown(); });
 }
 
 }  // namespace sg

@@ -9,7 +9,10 @@
 // a side does not know are skipped, so either side may learn new ones.
 //
 // The guard answers every lock with held or refused, and tells each change
-// afterwards; while locked it forwards every key and button. It answers
+// afterwards; while locked it forwards every key and button. Stillgate
+// names its lock screen's windows with lockWindow, as they come and go; once
+// they cover every monitor after a lock, or once the guard has covered what
+// they leave bare, the guard tells covering, once a lock. It answers
 // every unlock with released. When the
 // socket closes while locked (stillgate died), the guard maps opaque
 // windows over every monitor, keeps the grabs and starts stillgate again
@@ -30,10 +33,16 @@ namespace sg::guard {
 
 enum class Kind : std::uint8_t {
   // stillgate -> guard
-  lock = 1,     // take the grabs now
-  unlock = 2,   // the secret was given: let go
-  covered = 3,  // our lock screen is up: take the covers away
-  ping = 4,     // time: a token, sent back in pong
+  lock = 1,        // take the grabs now
+  unlock = 2,      // the secret was given: let go
+  covered = 3,     // our lock screen is up: take the covers away
+  ping = 4,        // time: a token, sent back in pong
+  lockWindow = 5,  // window: one of the lock screen's windows (detail 1),
+                   // or no longer one (detail 0)
+  failure = 6,     // from a restarted stillgate: no lock screen can come,
+                   // the password cannot be read; the covers and grabs
+                   // stay for as long as the guard lives, with a line on
+                   // the covers that says so and the way out
   // guard -> stillgate
   held = 64,           // keyboard and pointer are held
   refused = 65,        // detail: the devices refused, retried until held
@@ -46,11 +55,8 @@ enum class Kind : std::uint8_t {
                        // top and does not fight it for the top of the stack
   released = 72,       // the answer to unlock: the server has let go of
                        // the grabs
-  // stillgate -> guard
-  failure = 32,  // from a restarted stillgate: no lock screen can come,
-                 // the password cannot be read; the covers and grabs
-                 // stay for as long as the guard lives, with a line on
-                 // the covers that says so and the way out
+  covering = 73,       // every monitor is covered, by the lock windows or,
+                       // where they leave a gap, by a window of the guard
 };
 
 // Bits of refused's detail.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "guard/say.h"
+
 namespace sg::guard {
 
 namespace {
@@ -19,6 +21,13 @@ using Owned = std::unique_ptr<Reply, Free>;
 
 constexpr const char* inputName = "stillgate-guard";
 constexpr const char* coverName = "stillgate-guard cover";
+constexpr const char* gapName = "stillgate-guard gap";
+
+// How long the lock screen has to cover every monitor before the guard
+// covers what it leaves bare: stillgate maps its windows right after the
+// grabs, puts them right as soon as it hears that another client moved
+// them, and a slide brings the lock window in over the desktop.
+constexpr auto gapDelay = std::chrono::milliseconds(30);
 
 // While something of ours is up we hear of every window the root holds, and
 // of the grabs another party breaks (FocusOut with mode Ungrab on the root).
@@ -59,8 +68,10 @@ bool Shield::open() {
     }
   }
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
+  lockWindows_.open(c_, screen_->root);
+  devices_.open(c_, screen_->root);
   input_.place = {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
-  input_.inputOnly = true;
+  input_.role = Role::input;
   make(input_);
   xcb_flush(c_);
   return !xcb_connection_has_error(c_);
@@ -78,7 +89,7 @@ bool Shield::alive() {
 void Shield::make(Window& window) {
   window.id = xcb_generate_id(c_);
   const std::uint32_t override = 1;
-  if (window.inputOnly) {
+  if (window.role == Role::input) {
     // It hears of itself also between locks, when the root tells us little.
     const std::uint32_t values[] = {override, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c_, 0, window.id, screen_->root, window.place.x, window.place.y, window.place.width,
@@ -92,7 +103,9 @@ void Shield::make(Window& window) {
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
                       values);
   }
-  const std::string name = window.inputOnly ? inputName : coverName;
+  const std::string name = window.role == Role::input   ? inputName
+                           : window.role == Role::cover ? coverName
+                                                        : gapName;
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                       std::uint32_t(name.size()), name.data());
   if (window.mapped) show(window);
@@ -107,14 +120,31 @@ void Shield::show(Window& window) {
 
 Shield::Window* Shield::find(xcb_window_t id) {
   if (id == input_.id) return &input_;
-  for (Window& cover : covers_)
-    if (cover.id == id) return &cover;
+  for (std::vector<Window>* windows : {&covers_, &gaps_})
+    for (Window& window : *windows)
+      if (window.id == id) return &window;
   return nullptr;
 }
 
 void Shield::announceWindows() {
   send_({.kind = Kind::window, .window = input_.id});
-  for (const Window& cover : covers_) send_({.kind = Kind::window, .window = cover.id});
+  for (const std::vector<Window>* windows : {&covers_, &gaps_})
+    for (const Window& window : *windows) send_({.kind = Kind::window, .window = window.id});
+}
+
+void Shield::nameLockWindow(xcb_window_t window) {
+  lockWindows_.name(window);
+  judgeDue_ = true;
+}
+
+void Shield::forgetLockWindow(xcb_window_t window) {
+  lockWindows_.forget(window);
+  judgeDue_ = true;
+}
+
+void Shield::forgetLockWindows() {
+  lockWindows_.forgetAll();
+  judgeDue_ = true;
 }
 
 void Shield::lock() {
@@ -124,6 +154,12 @@ void Shield::lock() {
   // The grabs go out in the same write as the map and wait for nothing else.
   grab();
   report(true);
+  devices_.hold();
+  lockWindows_.putRight();
+  gapsDue_ = Clock::now() + gapDelay;
+  coveringTold_ = gapsTold_ = false;
+  readMonitors();
+  judge();
 }
 
 void Shield::unlock() {
@@ -133,7 +169,9 @@ void Shield::unlock() {
   xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   input_.mapped = false;
   xcb_unmap_window(c_, input_.id);
+  devices_.release();
   destroyCovers(covers_);
+  destroyCovers(gaps_);
   xcb_change_window_attributes(c_, screen_->root, XCB_CW_EVENT_MASK, &resting);
   // A round trip: the grabs are free once this returns, whatever other
   // clients send the server next.
@@ -143,9 +181,13 @@ void Shield::unlock() {
 void Shield::retryGrabs() {
   grab();
   report(false);
+  if (!devices_.holdsAll()) devices_.hold();
 }
 
-void Shield::reportGrabs() { report(true); }
+void Shield::reportLock() {
+  report(true);
+  if (coveringTold_) send_({.kind = Kind::covering});
+}
 
 // Grabbed on the root, which no client can unmap, destroy or reparent: a
 // grab on a window of ours would end with that window.
@@ -180,20 +222,71 @@ void Shield::report(bool always) {
     send_({.kind = Kind::held});
 }
 
-std::vector<xcb_rectangle_t> Shield::monitors() {
-  std::vector<xcb_rectangle_t> found;
-  if (randrEvents_) {
-    Owned<xcb_randr_get_monitors_reply_t> reply{
-        xcb_randr_get_monitors_reply(c_, xcb_randr_get_monitors(c_, screen_->root, 1), nullptr)};
-    if (reply)
-      for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-           xcb_randr_monitor_info_next(&it))
-        if (it.data->width > 0 && it.data->height > 0)
-          found.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
+void Shield::readMonitors() {
+  // Without RandR 1.5, the whole screen: nothing that may come is left open.
+  monitors_ = randrEvents_ ? guard::monitors(c_, screen_->root, input_.place) : Rectangles{input_.place};
+}
+
+int Shield::timeout() const {
+  if (!locked_ || !gapsDue_) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*gapsDue_ - Clock::now()).count();
+  return int(std::max<decltype(left)>(0, left));
+}
+
+void Shield::tick() {
+  if (locked_ && gapsDue_ && Clock::now() >= *gapsDue_) judge();
+}
+
+void Shield::judge() {
+  judgeDue_ = false;
+  if (!locked_) return;
+  // The covers of a crash lie over every monitor whole.
+  const Rectangles bare =
+      covers_.empty() ? guard::bare(c_, screen_->root, monitors_, lockWindows_.all()) : Rectangles{};
+  // A gap that opens where none is covered is the lock screen's to close
+  // first, as it comes up or as stillgate puts right what another client
+  // did; a gap already covered follows at once.
+  if (!bare.empty() && gaps_.empty()) {
+    if (!gapsDue_) gapsDue_ = Clock::now() + gapDelay;
+    if (Clock::now() < *gapsDue_) return;
   }
-  // Without monitors, the whole screen: nothing that may come is left open.
-  if (found.empty()) found.push_back(input_.place);
-  return found;
+  gapsDue_.reset();
+  coverGaps(bare);
+  if (coveringTold_) return;
+  coveringTold_ = true;
+  send_({.kind = Kind::covering});
+}
+
+void Shield::coverGaps(const Rectangles& bare) {
+  if (!bare.empty() && !gapsTold_) {
+    gapsTold_ = true;
+    const xcb_rectangle_t& first = bare.front();
+    std::string line = "part of the monitors was not under the lock screen (" + std::to_string(first.width) +
+                       "x" + std::to_string(first.height) + "+" + std::to_string(first.x) + "+" +
+                       std::to_string(first.y);
+    if (bare.size() > 1) line += " and " + std::to_string(bare.size() - 1) + " more";
+    say(line + "); the guard covers it");
+  }
+  // Windows already up are moved, rather than made again, as a lock window
+  // slides in.
+  const std::uint32_t placeMask =
+      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+  for (std::size_t i = 0; i < bare.size(); ++i) {
+    if (i == gaps_.size()) {
+      gaps_.push_back({.place = bare[i], .role = Role::gap, .mapped = true});
+      make(gaps_.back());
+    } else if (!samePlace(gaps_[i].place, bare[i])) {
+      gaps_[i].place = bare[i];
+      const std::uint32_t place[] = {std::uint32_t(bare[i].x), std::uint32_t(bare[i].y), bare[i].width,
+                                     bare[i].height};
+      xcb_configure_window(c_, gaps_[i].id, placeMask, place);
+    }
+  }
+  if (gaps_.size() > bare.size()) {
+    std::vector<Window> gone(gaps_.begin() + std::ptrdiff_t(bare.size()), gaps_.end());
+    gaps_.resize(bare.size());
+    destroyCovers(gone);
+  }
 }
 
 void Shield::cover() {
@@ -206,7 +299,8 @@ void Shield::makeCovers() {
   // The new covers are up before the old ones go.
   std::vector<Window> old = std::move(covers_);
   covers_.clear();
-  for (const xcb_rectangle_t& place : monitors()) {
+  readMonitors();
+  for (const xcb_rectangle_t& place : monitors_) {
     covers_.push_back({.place = place, .mapped = true});
     make(covers_.back());
   }
@@ -222,6 +316,7 @@ void Shield::destroyCovers(std::vector<Window>& covers) {
 void Shield::uncover() {
   if (!failure_.empty()) return;
   destroyCovers(covers_);
+  judge();
   xcb_flush(c_);
 }
 
@@ -245,7 +340,7 @@ void Shield::showFailure(std::string line) {
 }
 
 void Shield::draw(const Window& cover) {
-  if (failure_.empty() || text_ == XCB_NONE) return;
+  if (failure_.empty() || text_ == XCB_NONE || cover.role != Role::cover) return;
   const int width = charWidth_ * int(failure_.size());
   const auto x = std::int16_t(std::max(0, (cover.place.width - width) / 2));
   const auto y = std::int16_t(cover.place.height / 2);
@@ -254,15 +349,16 @@ void Shield::draw(const Window& cover) {
 
 void Shield::raiseAll() {
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-  for (const Window& cover : covers_)
-    xcb_configure_window(c_, cover.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  for (const std::vector<Window>* windows : {&gaps_, &covers_})
+    for (const Window& window : *windows)
+      xcb_configure_window(c_, window.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   if (input_.mapped) xcb_configure_window(c_, input_.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 // Raises ours when another window stands above the lowest of them. Our own
 // raise comes back as an event too, and finds nothing left to do.
 void Shield::keepOnTop() {
-  if (!input_.mapped && covers_.empty()) return;
+  if (!input_.mapped && covers_.empty() && gaps_.empty()) return;
   Owned<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c_, xcb_query_tree(c_, screen_->root), nullptr)};
   if (!tree) return;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -284,6 +380,8 @@ void Shield::rootResized(std::uint16_t width, std::uint16_t height) {
   const std::uint32_t size[] = {width, height};
   xcb_configure_window(c_, input_.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
   if (!covers_.empty()) makeCovers();
+  readMonitors();
+  judgeDue_ = true;
 }
 
 void Shield::forward(Kind kind, const xcb_generic_event_t* event) {
@@ -299,14 +397,23 @@ void Shield::forward(Kind kind, const xcb_generic_event_t* event) {
 }
 
 void Shield::dispatch() {
-  while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
-    handle(event);
-    std::free(event);
+  // Events that come while judging wait in xcb's queue, where poll() on the
+  // connection would not see them: they are handled before returning.
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+      handle(event);
+      std::free(event);
+    }
+    if (!judgeDue_) break;
+    judge();
   }
   xcb_flush(c_);
 }
 
 void Shield::handle(const xcb_generic_event_t* event) {
+  if (devices_.handle(event)) return;
+  if (lockWindows_.handle(event)) judgeDue_ = true;
+  if (lockWindows_.heardOnOne(event)) return;
   const std::uint8_t type = event->response_type & 0x7f;
   switch (type) {
     case XCB_KEY_PRESS:
@@ -372,10 +479,14 @@ void Shield::handle(const xcb_generic_event_t* event) {
       return;
     }
     default:
-      // Monitors come, go or change: covers follow.
-      if (randrEvents_ && !covers_.empty() &&
-          (type == randrEvents_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEvents_ + XCB_RANDR_NOTIFY))
-        makeCovers();
+      // Monitors come, go or change: covers follow, and what the lock
+      // windows cover is judged again.
+      if (randrEvents_ && (type == randrEvents_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                           type == randrEvents_ + XCB_RANDR_NOTIFY)) {
+        if (!covers_.empty()) makeCovers();
+        readMonitors();
+        judgeDue_ = true;
+      }
       return;
   }
 }

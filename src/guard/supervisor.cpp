@@ -97,6 +97,7 @@ int Supervisor::run() {
     // Input that came before a message is told before the message's answer.
     shield_.dispatch();
     if (shield_.locked() && !shield_.holdsAll()) shield_.retryGrabs();
+    shield_.tick();
     if (restartAt_ && Clock::now() >= *restartAt_) restart();
     if (fds[1].revents & POLLOUT) drain();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) receive();
@@ -105,6 +106,7 @@ int Supervisor::run() {
 
 int Supervisor::timeout() const {
   int ms = shield_.locked() && !shield_.holdsAll() ? grabRetryMs : -1;
+  if (const int due = shield_.timeout(); due >= 0) ms = ms < 0 ? due : std::min(ms, due);
   if (restartAt_) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*restartAt_ - Clock::now()).count();
     const int due = int(std::max<decltype(left)>(0, left));
@@ -160,7 +162,7 @@ void Supervisor::handle(const Message& message) {
   switch (message.kind) {
     case Kind::lock:
       if (shield_.locked())
-        shield_.reportGrabs();
+        shield_.reportLock();
       else
         shield_.lock();
       break;
@@ -180,6 +182,12 @@ void Supervisor::handle(const Message& message) {
       shield_.showFailure(passwordLine);
       say("stillgate cannot read the password; the screens stay covered and the input held");
       break;
+    case Kind::lockWindow:
+      if (message.detail)
+        shield_.nameLockWindow(message.window);
+      else
+        shield_.forgetLockWindow(message.window);
+      break;
     default:
       break;  // ours to send, or new: not for us to act on
   }
@@ -191,6 +199,8 @@ void Supervisor::closed() {
   outbox_.clear();
   sent_ = 0;
   reader_ = Reader{};
+  // Its windows went with it; the next names its own.
+  shield_.forgetLockWindows();
   if (!shield_.locked()) {
     done_ = true;
     return;

@@ -4,16 +4,13 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "guard/protocol.h"
+#include "guard/say.h"
 #include "guard/shield.h"
 
 namespace sg::guard {
-
-// A line on standard error; a failed write is let be.
-void say(std::string_view line);
 
 // The guard's life: the socket to stillgate, what it asks of the shield, and
 // stillgate's restarts when it dies while locked.

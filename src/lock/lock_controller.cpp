@@ -147,19 +147,14 @@ void LockController::kioskMode() {
     CircuitWindow& circuit = parts_.circuit;
     afterDelay(kCircuitDelay, [&circuit] { circuit.showCircuitWindow(); });
   }
-  if (platform_.presentation().holdInput(true)) {
-    setComplete(true);
-  } else {
-    platform_.log().log(kOptionsError);
-    awaitingHold_ = true;
-  }
+  // The lock is complete once the presentation tells so (lockedDown).
+  if (!platform_.presentation().holdInput(true)) platform_.log().log(kOptionsError);
   parts_.display.simulateClick();
 }
 
-void LockController::inputRefused(InputRefusal refusal) {
-  if (!awaitingHold_ || refusal.any()) return;
-  awaitingHold_ = false;
-  setComplete(true);
+void LockController::lockedDown() {
+  // Told only while a hold lasts, and the unlock lets the hold go first.
+  if (state_.lockActive) setComplete(true);
 }
 
 void LockController::setComplete(bool complete) {
@@ -176,8 +171,6 @@ void LockController::secretGiven() {
 void LockController::unlock() {
   if (!state_.lockActive) return;
   ++cycle_;
-  // Letting go reports nothing refused, which is no hold.
-  awaitingHold_ = false;
   if (!platform_.presentation().holdInput(false)) platform_.log().log(kOptionsError);
   invalidate(timers_.timeoutTimeTimer);
   // However the lock ends, a display the timeout turned off comes back.

@@ -74,12 +74,13 @@ class LockController {
   // locker, say) must not come back as a stray window, a held input or a
   // click on the desktop.
   void afterDelay(double seconds, std::function<void()> step);
-  // Every screen covered and the input held: from the lock-down, or the
-  // first hold after it, to the end of the lock. Whoever waits for a lock
-  // (a machine about to sleep) waits for this.
+  // Every screen covered and the input held: from the moment the
+  // presentation tells so, whether or not the lock screen has finished
+  // coming in, to the end of the lock. Whoever waits for a lock (a machine
+  // about to sleep) waits for this.
   bool isLockComplete() const { return complete_; }
-  // What another program keeps from the hold, as it changes.
-  void inputRefused(InputRefusal refusal);
+  // The presentation tells that every screen is covered and the input held.
+  void lockedDown();
 
  private:
   void openWindow();
@@ -104,8 +105,6 @@ class LockController {
   // Counts every lock and every unlock.
   unsigned cycle_ = 0;
   bool complete_ = false;
-  // Locked down while another program kept the input from us.
-  bool awaitingHold_ = false;
 };
 
 }  // namespace sg

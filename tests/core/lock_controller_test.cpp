@@ -70,9 +70,11 @@ TEST_F(LockControllerTest, RefusedLockDownIsLoggedAndLockingGoesOn) {
   EXPECT_TRUE(lockWindow().isKeyWindow());
 }
 
-// What those who wait on Locked (xss-lock before a sleep) hear: true only
-// once the screen is locked down with the input held, false as it ends.
-TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnly) {
+// What those who wait on Locked (xss-lock before a sleep) hear: true as
+// soon as the presentation tells that every screen is covered and the input
+// held, whether or not the lock screen has finished coming in, and only
+// then; false as the lock ends.
+TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnlyAndAtOnce) {
   startWith({});
   ScriptingHandler& script = *platform.scriptingService.handler;
   auto& presentation = platform.presentationService;
@@ -80,30 +82,45 @@ TEST_F(LockControllerTest, LockedTellsTheCompleteLockOnly) {
   struct Case {
     const char* name;
     bool refused;
-    std::vector<InputRefusal> reportsAfterLockDown;
+    bool bare;
     bool unlockEarly;
-    std::vector<bool> expected;
+    std::vector<InputRefusal> reportsLater;
+    bool coveredLater;
+    bool lockedAtOnce;
+    bool lockedInTheEnd;
   };
   const Case cases[] = {
-      {"held", false, {}, false, {true, false}},
-      {"refused, then held", true, {{true, false}, {}}, false, {true, false}},
-      {"refused until the unlock", true, {{false, true}}, false, {}},
-      {"unlocked before the lock-down", false, {}, true, {}},
+      {"covered and held", false, false, false, {}, false, true, true},
+      {"refused, then held", true, false, false, {{true, false}, {}}, false, false, true},
+      {"refused until the unlock", true, false, false, {{false, true}}, false, false, false},
+      {"a screen bare, then covered", false, true, false, {}, true, false, true},
+      {"a screen bare until the unlock", false, true, false, {}, false, false, false},
+      {"unlocked before the lock-down", false, false, true, {}, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     heard.clear();
     presentation.refuse = c.refused;
+    presentation.uncovered = c.bare;
     delegate->lock();
-    platform.loop.advance(c.unlockEarly ? 0.2 : 0.39);
     EXPECT_FALSE(script.locked());
-    if (!c.unlockEarly) platform.loop.advance(0.01);
-    for (const InputRefusal& refusal : c.reportsAfterLockDown) presentation.report(refusal);
-    EXPECT_EQ(script.locked(), !c.expected.empty());
+    if (!c.unlockEarly) {
+      platform.loop.runPending();
+      EXPECT_EQ(script.locked(), c.lockedAtOnce);
+      // The end of the lock transition changes nothing.
+      platform.loop.advance(0.4);
+      EXPECT_EQ(script.locked(), c.lockedAtOnce);
+      for (const InputRefusal& refusal : c.reportsLater) presentation.report(refusal);
+      if (c.coveredLater) presentation.cover();
+      EXPECT_EQ(script.locked(), c.lockedInTheEnd);
+    }
     delegate->lockController().unlock();
     platform.loop.advance(1);
+    // Nothing that the presentation tells after the unlock counts.
+    presentation.cover();
+    presentation.report({});
     EXPECT_FALSE(script.locked());
-    EXPECT_EQ(heard, c.expected);
+    EXPECT_EQ(heard, c.lockedInTheEnd ? (std::vector<bool>{true, false}) : std::vector<bool>{});
   }
 }
 

@@ -5,8 +5,12 @@
  *
  * ACTION is destroy, reparent (into an unmapped window of its own), unmap,
  * lower (below a window of its own over the same place, once WINDOW has
- * risen above that), resize (to 10x10), move (by 300, 200) or transparent
- * (_NET_WM_WINDOW_OPACITY 0). In the same write as the
+ * risen above that), resize (to 10x10), move (by 300, 200), transparent
+ * (_NET_WM_WINDOW_OPACITY 0), shape (a bounding shape of one pixel), child
+ * (a window of its own made inside WINDOW, over all of it, and mapped) or
+ * adopt (a mapped window of its own reparented into WINDOW, over all of
+ * it); the windows of its own are magenta, the colour of the tests'
+ * desktop. In the same write as the
  * tampering it asks for the keyboard and pointer grabs, so that no reply of
  * the program can come between them, and prints
  *
@@ -15,8 +19,9 @@
  *
  * letting go at once of any grab it got. Then it looks again and again until
  * the place of WINDOW before the tampering is covered again, on top of the
- * stack, unchanged and opaque, by WINDOW or (after destroy) by a new window,
- * and prints "recovered ID MS": the window and the milliseconds since the
+ * stack, unchanged, unshaped and opaque, by WINDOW or (after destroy) by a
+ * new window, with no window of its own shown inside, and prints
+ * "recovered ID MS": the window and the milliseconds since the
  * tampering request was written, late by at most one look. It gives up with
  * "not recovered" after 20 seconds (a hang guard, nothing measured).
  */
@@ -24,9 +29,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #define GIVE_UP_SECONDS 20.0
+#define MAGENTA 0xFF00FFu
 
 struct place {
   int x, y, width, height;
@@ -111,6 +118,40 @@ static xcb_window_t covering(xcb_connection_t *c, xcb_window_t root, struct plac
   return found != XCB_NONE && opaque(c, found, opacity) ? found : XCB_NONE;
 }
 
+/* Unshaped, or shaped to no less than its whole place. */
+static int whole(xcb_connection_t *c, xcb_window_t window, struct place want) {
+  xcb_shape_query_extents_reply_t *e =
+      xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, window), NULL);
+  int yes =
+      !e || !e->bounding_shaped ||
+      (e->bounding_shape_extents_x <= 0 && e->bounding_shape_extents_y <= 0 &&
+       e->bounding_shape_extents_width >= want.width && e->bounding_shape_extents_height >= want.height);
+  free(e);
+  return yes;
+}
+
+/* The window of its own no longer shows inside WINDOW. */
+static int intruder_gone(xcb_connection_t *c, xcb_window_t window, xcb_window_t intruder) {
+  xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, intruder), NULL);
+  xcb_get_window_attributes_reply_t *a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, intruder), NULL);
+  int gone = !tree || !a || tree->parent != window || a->map_state == XCB_MAP_STATE_UNMAPPED;
+  free(tree);
+  free(a);
+  return gone;
+}
+
+/* A magenta window of its own, unmapped. */
+static xcb_window_t own_window(xcb_connection_t *c, xcb_screen_t *screen, xcb_window_t parent,
+                               struct place at) {
+  xcb_window_t window = xcb_generate_id(c);
+  const uint32_t values[] = {MAGENTA, 1};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, (int16_t)at.x, (int16_t)at.y, (uint16_t)at.width,
+                    (uint16_t)at.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  return window;
+}
+
 static void print_grabs(xcb_connection_t *c, xcb_grab_keyboard_cookie_t keyboard,
                         xcb_grab_pointer_cookie_t pointer) {
   xcb_grab_keyboard_reply_t *k = xcb_grab_keyboard_reply(c, keyboard, NULL);
@@ -127,14 +168,16 @@ static void print_grabs(xcb_connection_t *c, xcb_grab_keyboard_cookie_t keyboard
 }
 
 int main(int argc, char **argv) {
-  static const char *actions[] = {"destroy", "reparent", "unmap", "lower", "resize", "move", "transparent"};
+  static const char *actions[] = {"destroy", "reparent",    "unmap", "lower", "resize",
+                                  "move",    "transparent", "shape", "child", "adopt"};
   int action = -1;
   for (int i = 0; argc == 3 && i < (int)(sizeof actions / sizeof *actions); ++i)
     if (strcmp(argv[1], actions[i]) == 0) action = i;
   char *end;
   xcb_window_t window = argc == 3 ? (xcb_window_t)strtoul(argv[2], &end, 0) : 0;
   if (action < 0 || !window || *end) {
-    fputs("usage: tamper destroy|reparent|unmap|lower|resize|move|transparent WINDOW\n", stderr);
+    fputs("usage: tamper destroy|reparent|unmap|lower|resize|move|transparent|shape|child|adopt WINDOW\n",
+          stderr);
     return 2;
   }
 
@@ -146,7 +189,7 @@ int main(int argc, char **argv) {
   xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   xcb_window_t root = screen->root;
   xcb_atom_t opacity = atom(c, "_NET_WM_WINDOW_OPACITY");
-  xcb_window_t parent_of_window = XCB_NONE, other = XCB_NONE;
+  xcb_window_t parent_of_window = XCB_NONE, other = XCB_NONE, intruder = XCB_NONE;
   struct place before;
   if (!place_of(c, root, window, &before)) {
     fputs("tamper: no such window\n", stderr);
@@ -167,6 +210,12 @@ int main(int argc, char **argv) {
                       (uint16_t)before.width, (uint16_t)before.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, other);
+    xcb_flush(c);
+  }
+  if (action == 9) {
+    /* Shown on the root first, where the program's stacking keeps it under. */
+    intruder = own_window(c, screen, root, before);
+    xcb_map_window(c, intruder);
     xcb_flush(c);
   }
   /* Until the window is settled: on top, in its place and opaque. */
@@ -208,6 +257,19 @@ int main(int argc, char **argv) {
       xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1, &zero);
       break;
     }
+    case 7: {
+      const xcb_rectangle_t pixel = {0, 0, 1, 1};
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window, 0,
+                           0, 1, &pixel);
+      break;
+    }
+    case 8:
+      intruder = own_window(c, screen, window, (struct place){0, 0, before.width, before.height});
+      xcb_map_window(c, intruder);
+      break;
+    case 9:
+      xcb_reparent_window(c, intruder, window, 0, 0);
+      break;
   }
   xcb_grab_keyboard_cookie_t keyboard =
       xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
@@ -219,7 +281,8 @@ int main(int argc, char **argv) {
   for (;;) {
     xcb_window_t cover = covering(c, root, before, opacity, other);
     /* A destroyed window cannot come back; a new one must take its place. */
-    if (cover != XCB_NONE && (action != 0 || cover != window)) {
+    if (cover != XCB_NONE && (action != 0 || cover != window) && whole(c, cover, before) &&
+        (intruder == XCB_NONE || intruder_gone(c, cover, intruder))) {
       printf("recovered %u %.3f\n", cover, 1000 * (now() - start));
       break;
     }

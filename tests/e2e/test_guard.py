@@ -17,13 +17,15 @@ GUARD = os.environ["GUARD"]
 
 FORMAT = "=BBHhhII"
 SIZE = struct.calcsize(FORMAT)
-LOCK, UNLOCK, COVERED, PING = 1, 2, 3, 4
-HELD, REFUSED, KEY_PRESS, KEY_RELEASE, BUTTON_PRESS, BUTTON_RELEASE, PONG, WINDOW, RELEASED = range(64, 73)
+LOCK, UNLOCK, COVERED, PING, LOCK_WINDOW = 1, 2, 3, 4, 5
+(HELD, REFUSED, KEY_PRESS, KEY_RELEASE, BUTTON_PRESS, BUTTON_RELEASE, PONG, WINDOW, RELEASED,
+ COVERING) = range(64, 74)
 REFUSED_BITS = {"keyboard": 1, "pointer": 2}
 SHIFT_MASK = 1
 
 INPUT_NAME = "stillgate-guard"
 COVER_NAME = "stillgate-guard cover"
+GAP_NAME = "stillgate-guard gap"
 
 Message = collections.namedtuple("Message", "kind detail state x y time window")
 
@@ -60,8 +62,12 @@ class Connection:
         self.buffer = b""
         self.token = 0
 
-    def send(self, kind, time=0):
-        self.end.sendall(struct.pack(FORMAT, kind, 0, 0, 0, 0, time, 0))
+    def send(self, kind, time=0, detail=0, window=0):
+        self.end.sendall(struct.pack(FORMAT, kind, detail, 0, 0, 0, time, window))
+
+    def name(self, window):
+        """Tells the guard that `window` is one of the lock screen's."""
+        self.send(LOCK_WINDOW, detail=1, window=window)
 
     def next(self):
         while len(self.buffer) < SIZE:
@@ -273,7 +279,7 @@ class Lock(unittest.TestCase):
                 session.xdotool("mousemove", "100", "200", "click", "3")
                 forwarded = [
                     (m.kind, m.detail, m.state & SHIFT_MASK) + ((m.x, m.y) if m.kind >= BUTTON_PRESS else ())
-                    for m in stillgate.sync() if m.kind != WINDOW
+                    for m in stillgate.sync() if m.kind not in (WINDOW, COVERING)
                 ]
                 self.assertEqual(forwarded, [
                     (KEY_PRESS, a, 0), (KEY_RELEASE, a, 0),
@@ -383,6 +389,43 @@ class Tampering(unittest.TestCase):
             return guard, COVER_NAME, session.monitors()[-1]
 
         self.check_tamperings(start, screen="2048x768x24", xrandr=TWO_MONITORS)
+
+
+class Coverage(unittest.TestCase):
+    def test_what_the_lock_windows_leave_bare_is_covered_and_covering_told_once_all_is_covered(self):
+        with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
+            guard, stillgate = start_guard(session)
+            other = OtherClient(session.env)
+            session._cleanup.callback(other.close)
+            # Stillgate's lock windows, played by another client's: one
+            # over the left monitor and half of the right.
+            left, right = other.window(), other.window()
+            other.x.XMoveResizeWindow(other.display, left, 0, 0, 1024, 768)
+            other.x.XMoveResizeWindow(other.display, right, 1024, 0, 512, 768)
+            for window in (left, right):
+                other.x.XMapRaised(other.display, window)
+                stillgate.name(window)
+            other.x.XSync(other.display, 0)
+
+            self.assertEqual(stillgate.lock().kind, HELD)
+            stillgate.expect(COVERING)
+            gaps = session.find_windows(GAP_NAME)
+            self.assertEqual([session.window_geometry(gap) for gap in gaps], [(1536, 0, 512, 768)])
+            self.assertTrue(on_top(session, GAP_NAME, (1536, 0, 512, 768)))
+            self.assertIn("part of the monitors was not under the lock screen", session.log())
+
+            # The lock window grows over the gap: the guard's window goes.
+            other("XMoveResizeWindow", right, 1024, 0, 1024, 768)
+            wait_for(lambda: session.find_windows(GAP_NAME) == [], "the gap window gone")
+            self.assertNotIn(COVERING, [m.kind for m in stillgate.sync()])
+            stillgate.send(UNLOCK)
+            stillgate.expect(RELEASED)
+
+            # Covered from the start: told so, and no window of the guard is made.
+            self.assertEqual(stillgate.lock().kind, HELD)
+            stillgate.expect(COVERING)
+            self.assertEqual(session.find_windows(GAP_NAME), [])
+            self.assertTrue(held(session))
 
 
 class StillgateDies(unittest.TestCase):

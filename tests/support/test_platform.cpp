@@ -96,6 +96,8 @@ void TestPlatform::forgetController() {
   eventsService.observers.clear();
   scriptingService.handler = nullptr;
   presentationService.refusalObservers.clear();
+  presentationService.lockDownObservers.clear();
+  presentationService.forgetHold();
   presentationService.reported = {};
   scriptsService = TestScripts{};
   statusBarService = TestStatusBar{};

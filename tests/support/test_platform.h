@@ -58,18 +58,32 @@ class TestPowerSources : public PowerSources {
 
 // A refused hold is reported as the backend does, keyboard and pointer
 // both, once the run loop comes round: the guard's answer is a message.
-// report() stands for the backend's later tries.
+// report() stands for the backend's later tries. The lock-down (every
+// screen covered and the input held) is told on the run loop's next pass
+// after the first hold of a lock, or once report() tells nothing refused;
+// `uncovered` keeps it back until cover(), as a screen left bare would.
 class TestPresentation : public Presentation {
  public:
   explicit TestPresentation(RunLoop& loop) : loop_(loop) {}
   bool refuse = false;
+  bool uncovered = false;
   std::vector<bool> calls;
   std::vector<std::function<void(InputRefusal)>> refusalObservers;
+  std::vector<std::function<void()>> lockDownObservers;
   InputRefusal reported;
   bool holdInput(bool hold) override {
     calls.push_back(hold);
     if (hold && refuse) loop_.performAfterDelay(0, [this] { report({true, true}); });
-    if (!hold) report({});
+    if (hold && !holding_) {
+      holding_ = true;
+      covered_ = !uncovered;
+      toldLockDown_ = false;
+      loop_.performAfterDelay(0, [this] { tellLockDown(); });
+    }
+    if (!hold) {
+      holding_ = false;
+      report({});
+    }
     return !(refuse && hold);
   }
   void observeRefusal(std::function<void(InputRefusal)> observer) override {
@@ -83,14 +97,33 @@ class TestPresentation : public Presentation {
     freed = std::move(f);
     return true;
   }
+  void observeLockDown(std::function<void()> observer) override {
+    lockDownObservers.push_back(std::move(observer));
+  }
   void report(InputRefusal refusal) {
     if (refusal == reported) return;
     reported = refusal;
     for (const auto& o : refusalObservers) o(refusal);
+    tellLockDown();
   }
+  void cover() {
+    covered_ = true;
+    tellLockDown();
+  }
+  // A new controller starts with no hold.
+  void forgetHold() { holding_ = false; }
 
  private:
+  void tellLockDown() {
+    if (!holding_ || !covered_ || reported.any() || toldLockDown_) return;
+    toldLockDown_ = true;
+    for (const auto& o : lockDownObservers) o();
+  }
+
   RunLoop& loop_;
+  bool holding_ = false;
+  bool covered_ = false;
+  bool toldLockDown_ = false;
 };
 
 class TestBrightness : public Brightness {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -133,16 +134,17 @@ void GuardLink::start() {
   for (const auto& observer : startObservers_) observer();
 }
 
-void GuardLink::send(guard::Kind kind) {
+void GuardLink::send(guard::Kind kind) { send(guard::Message{.kind = kind}); }
+
+void GuardLink::send(const guard::Message& message) {
   if (socket_ < 0) return;
-  const guard::Message message{.kind = kind};
   // A socket that broke shows as readable, and its end is handled there.
   ::send(socket_, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
-bool GuardLink::await(guard::Kind kind, std::chrono::milliseconds bound) {
+bool GuardLink::await(std::initializer_list<guard::Kind> kinds, std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
-  awaited_ = kind;
+  awaited_ = kinds;
   awaitedCame_ = false;
   // A guard lost meanwhile answers nothing more; its successor was not asked.
   const int asked = socket_;
@@ -156,7 +158,7 @@ bool GuardLink::await(guard::Kind kind, std::chrono::milliseconds bound) {
     if (polled <= 0) break;
     readable();
   }
-  awaited_.reset();
+  awaited_.clear();
   return awaitedCame_;
 }
 
@@ -176,7 +178,7 @@ void GuardLink::readable() {
     const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
       reader_.feed(buffer, std::size_t(got), [this](const guard::Message& message) {
-        if (message.kind == awaited_) awaitedCame_ = true;
+        if (std::find(awaited_.begin(), awaited_.end(), message.kind) != awaited_.end()) awaitedCame_ = true;
         for (const auto& observer : messageObservers_) observer(message);
       });
       if (socket_ < 0) return;

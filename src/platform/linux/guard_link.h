@@ -8,8 +8,8 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "guard/protocol.h"
@@ -35,9 +35,10 @@ class GuardLink {
   bool restartedLocked() const { return restartedLocked_; }
 
   void send(guard::Kind kind);
-  // Reads and tells the guard's messages until one of `kind` comes, for at
-  // most `bound`; answers whether it came.
-  bool await(guard::Kind kind, std::chrono::milliseconds bound);
+  void send(const guard::Message& message);
+  // Reads and tells the guard's messages until one of `kinds` comes, for at
+  // most `bound`; answers whether one came.
+  bool await(std::initializer_list<guard::Kind> kinds, std::chrono::milliseconds bound);
   void observeMessages(std::function<void(const guard::Message&)> observer);
   // The guard went away; a new one is on its way.
   void observeLoss(std::function<void()> observer);
@@ -59,7 +60,7 @@ class GuardLink {
   bool restartedLocked_ = false;
   guard::Reader reader_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::optional<guard::Kind> awaited_;
+  std::vector<guard::Kind> awaited_;
   bool awaitedCame_ = false;
   QTimer startTimer_;
   std::deque<std::chrono::steady_clock::time_point> starts_;

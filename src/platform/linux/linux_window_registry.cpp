@@ -71,6 +71,18 @@ void LinuxWindowRegistry::restack() {
     for (LinuxWindow* window : windows_)
       if (window->isVisible() && window->level() == level) X11Display::raise(window->nativeId());
   X11Display::flush();
+  for (const auto& observer : restackObservers_) observer();
+}
+
+std::vector<uint32_t> LinuxWindowRegistry::nativeWindows(WindowLevel level) const {
+  std::vector<uint32_t> found;
+  for (const LinuxWindow* window : windows_)
+    if (window->level() == level) found.push_back(window->nativeId());
+  return found;
+}
+
+void LinuxWindowRegistry::observeRestack(std::function<void()> observer) {
+  restackObservers_.push_back(std::move(observer));
 }
 
 void LinuxWindowRegistry::noteGuardWindow(uint32_t native) { guardWindows_.push_back(native); }

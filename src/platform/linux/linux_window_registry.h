@@ -5,10 +5,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/linux/linux_log.h"
+#include "platform/window.h"
 
 namespace sg {
 
@@ -49,6 +51,12 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+  // The native windows of a level, shown or not.
+  std::vector<uint32_t> nativeWindows(WindowLevel level) const;
+  // Hears every restack, which comes as a window of ours is shown, made
+  // again or given a level.
+  void observeRestack(std::function<void()> observer);
+
  private:
   LinuxWindow* find(uint32_t native) const;
   bool isOurs(uint32_t native) const { return find(native) != nullptr; }
@@ -62,6 +70,7 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   std::vector<uint32_t> destroyed_;
   std::vector<uint32_t> guardWindows_;
   std::vector<std::string> told_;
+  std::vector<std::function<void()>> restackObservers_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;
   QTimer restackTimer_;

@@ -29,6 +29,11 @@ class Presentation {
   // comes free all the same (the guard was ended from a text console).
   // False when no guard keeps the screen.
   virtual bool keepCovered(std::function<void()> freed) = 0;
+  // Hears, once for each hold, that every screen is covered and the input
+  // held, as the display server has them: as soon as both are so, on a
+  // later pass of the run loop than the hold, and never after the hold is
+  // let go.
+  virtual void observeLockDown(std::function<void()> observer) = 0;
 };
 
 }  // namespace sg
