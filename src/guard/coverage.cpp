@@ -7,15 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "guard/owned_reply.h"
+
 namespace sg::guard {
 
 namespace {
-
-struct Free {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, Free>;
 
 struct Box {
   int left, top, right, bottom;

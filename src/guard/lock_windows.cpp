@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "guard/owned_reply.h"
 #include "guard/say.h"
 
 namespace sg::guard {
 
 namespace {
-
-struct Free {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, Free>;
 
 constexpr const char* shaped = "another program cut a shape into a lock screen window; the shape is undone";
 constexpr const char* intruded =

@@ -7,17 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#include "guard/owned_reply.h"
 #include "guard/say.h"
 
 namespace sg::guard {
 
 namespace {
-
-struct Free {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, Free>;
 
 constexpr const char* inputName = "stillgate-guard";
 constexpr const char* coverName = "stillgate-guard cover";

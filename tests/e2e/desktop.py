@@ -3,9 +3,9 @@ another client can do to the lock: helpers that look from outside."""
 
 import contextlib
 import re
-import subprocess
 
 from harness import FIRST_RUN_SETTINGS, Session, wait_for
+from test_crash import the_guard
 from test_screen_changes import DESKTOP, where_the_desktop_shows
 
 PASSWORD = "q7wz"
@@ -26,23 +26,6 @@ def prepared_session(settings=None, **options):
         session.write_settings(dict(FIRST_RUN_SETTINGS, **(settings or {})))
         session.start_program()
         yield session
-
-
-def _named(pid, name):
-    try:
-        with open(f"/proc/{pid}/comm") as comm:
-            return comm.read().strip() == name
-    except OSError:
-        return False
-
-
-def the_guard(session):
-    """The pid of the program's guard, its child."""
-    def guards():
-        found = subprocess.run(["pgrep", "-P", str(session.program.pid)], capture_output=True, text=True)
-        return [int(child) for child in found.stdout.split() if _named(int(child), GUARD_NAME)]
-    (guard,) = wait_for(guards, "the guard")
-    return guard
 
 
 def lock_window(session, covering):

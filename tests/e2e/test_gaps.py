@@ -4,12 +4,11 @@ monitor lies under a lock window, and covers any gap with an opaque window
 of its own. The gaps here come from another client that moves, resizes or
 unmaps a lock window while the program is too busy to put it back."""
 
-import contextlib
-import signal
 import unittest
 
 from desktop import GAP_NAME, prepared_session, unlock, where_the_desktop_shows
 from harness import TWO_MONITORS, wait_for
+from test_screen_changes import busy
 
 LOGGED = "part of the monitors was not under the lock screen"
 # What another client does to the first monitor's lock window: xdotool's
@@ -19,16 +18,6 @@ TAMPERINGS = [
     ("move", "windowmove", ["300", "200"]),
     ("resize", "windowsize", ["10", "10"]),
 ]
-
-
-@contextlib.contextmanager
-def busy(session):
-    """The program reads nothing from the X server until the block ends."""
-    session.program.send_signal(signal.SIGSTOP)
-    try:
-        yield
-    finally:
-        session.program.send_signal(signal.SIGCONT)
 
 
 class Gaps(unittest.TestCase):

@@ -4,9 +4,9 @@ machine without any monitor."""
 
 import contextlib
 import os
-import re
 import unittest
 
+from desktop import lock_window
 from harness import FIRST_RUN_SETTINGS, Session, geometry, wait_for
 
 TAMPER = os.environ["TAMPER"]
@@ -41,15 +41,6 @@ def prepared_session(**options):
 def unlock(session):
     session.xdotool("type", "--delay", KEY_DELAY_MS, PASSWORD)
     wait_for(session.unlocked, "the screen to be free and the grabs let go")
-
-
-def lock_window(session, covering):
-    """The topmost of the windows that cover the monitors."""
-    tree = session.run(["xwininfo", "-root", "-children", "-int"]).stdout
-    for window in re.findall(r"^\s+(\d+) ", tree, re.MULTILINE):  # top first
-        if int(window) in covering:
-            return int(window)
-    raise AssertionError(f"none of {covering} is a child of the root")
 
 
 def tamper(session, action, window):
