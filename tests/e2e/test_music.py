@@ -83,7 +83,9 @@ class RealPlayer(unittest.TestCase):
             folder = os.path.join(session.root, "music")
             os.mkdir(folder)
             tone = os.path.join(folder, "tone.wav")
-            session.run(["sox", "-n", "-r", "8000", "-c", "1", tone, "synth", "6", "sine", "440"])
+            # Long enough not to run out while a busy machine shows its states,
+            # short enough to run out within the hang guard after them.
+            session.run(["sox", "-n", "-r", "8000", "-c", "1", tone, "synth", "20", "sine", "440"])
             session.run(["convert", "-size", "300x300", "xc:orange", os.path.join(folder, "cover.jpg")])
             locked_session(session)
             # Paused from the start, so that the track does not run out while the screen locks.
