@@ -167,22 +167,21 @@ bool makeOwnerOnlyFolder(const std::string& path) {
 }
 
 std::optional<std::string> moveAside(const std::string& path, const std::string& suffix) {
-  // The target moves, so that a fresh file written through the link takes
-  // its place; a link that leads nowhere readable moves itself.
-  const std::string source = finalTarget(path).value_or(path);
+  // The path itself, a link as it is: what a link leads to may lie in a
+  // folder that is not ours, or be a device.
   for (int n = 0; n < 1000; ++n) {
-    const std::string target = source + suffix + (n == 0 ? "" : "." + std::to_string(n));
+    const std::string target = path + suffix + (n == 0 ? "" : "." + std::to_string(n));
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) continue;
     // Never replaces what appeared in between, and moves a folder too.
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
       return tidied(target);
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
     // A file system without the flag: link then unlink never replaces
-    // either, but cannot move a folder.
-    if (::link(source.c_str(), target.c_str()) == 0) {
-      ::unlink(source.c_str());
+    // either, and links a link itself, but cannot move a folder.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
       return tidied(target);
     }
     if (errno != EEXIST) return std::nullopt;

@@ -5,8 +5,9 @@
 
 namespace sg::files {
 
-// Symbolic links are followed everywhere below: settings kept by a dotfile
-// manager are links into another folder, and the link must survive.
+// Symbolic links are followed everywhere below but in moveAside: settings
+// kept by a dotfile manager are links into another folder, and the link
+// must survive.
 
 // Something is at the path; a dangling link counts as missing, since a
 // write through it creates its target.
@@ -26,8 +27,9 @@ std::optional<std::string> read(const std::string& path, std::size_t maxSize);
 bool writeAtomically(const std::string& path, const std::string& bytes);
 // Creates the folder if missing and makes it owner-only.
 bool makeOwnerOnlyFolder(const std::string& path);
-// Moves the final target, whatever kind of file it is, to a new name beside
-// it, never over an existing file; answers the new path.
+// Moves what is at the path, whatever kind of file it is, to a new name
+// beside it, never over an existing file; a link moves itself, never what
+// it leads to. Answers the new path.
 std::optional<std::string> moveAside(const std::string& path, const std::string& suffix);
 
 }  // namespace sg::files

@@ -185,6 +185,7 @@ TEST(UnusableSettingsFile, IsUnreadableAndKeptAsideWithOneLogLine) {
       SettingsStore store{paths, log};
       std::string at = store.path();
       if (throughLink) at = makeLinks(paths.home(), store.path(), kLinkedFiles[1]);
+      const auto link = linkText(store.path());
       unusable.make(at);
 
       EXPECT_TRUE(store.exists());
@@ -192,16 +193,22 @@ TEST(UnusableSettingsFile, IsUnreadableAndKeptAsideWithOneLogLine) {
       EXPECT_FALSE(store.writeKey("showTime", true));
       ASSERT_TRUE(store.setAsideUnreadable());
 
-      EXPECT_TRUE(unusable.stillThere(at + ".unreadable"));
+      // What lies in our folder is set aside, a link as it is; what a link
+      // leads to stays where it is, untouched.
+      const std::string aside = store.path() + ".unreadable";
+      EXPECT_EQ(linkText(aside), link);
+      EXPECT_TRUE(unusable.stillThere(throughLink ? at : aside));
       EXPECT_FALSE(store.exists());
-      EXPECT_EQ(linkText(store.path()).has_value(), throughLink);
       ASSERT_EQ(log.lines.size(), 1u);
       EXPECT_NE(log.lines[0].find(unusable.problem), std::string::npos) << log.lines[0];
-      const std::string kept = std::filesystem::canonical(at + ".unreadable").string();
+      const std::string kept =
+          std::filesystem::canonical(paths.libraryFolder()).string() + "/properties.plist.unreadable";
       EXPECT_NE(log.lines[0].find(" kept as " + kept + " "), std::string::npos) << log.lines[0];
-      // A fresh file takes its place, through the link if there is one.
+      // A fresh file takes its place, in our folder.
       ASSERT_TRUE(store.writeWhole({{"showTime", true}}));
-      EXPECT_EQ(readDictionary(at), (PlistDictionary{{"showTime", true}}));
+      EXPECT_FALSE(linkText(store.path()));
+      EXPECT_EQ(readDictionary(store.path()), (PlistDictionary{{"showTime", true}}));
+      EXPECT_TRUE(unusable.stillThere(throughLink ? at : aside));
     }
   }
 }
@@ -220,18 +227,29 @@ TEST(UnusableSettingsFile, WhatIsNoRegularFileIsNeverWrittenOver) {
 }
 
 TEST(PasswordFile, FollowsLinksAndNeverOpensWhatIsNoRegularFile) {
-  for (const auto& unusable : kUnusable) {
-    SCOPED_TRACE(unusable.name);
-    TestPaths paths;
-    TestLog log;
-    PasswordStore store{paths, log};
-    unusable.make(store.path());
-    EXPECT_FALSE(store.load());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(unusable.problem), std::string::npos) << log.lines[0];
-    ASSERT_TRUE(store.save({"k"}));
-    EXPECT_TRUE(unusable.stillThere(store.path() + ".unreadable"));
-    EXPECT_EQ(store.load(), std::vector<std::string>{"k"});
+  for (const bool throughLink : {false, true}) {
+    for (const auto& unusable : kUnusable) {
+      SCOPED_TRACE(std::string(unusable.name) + (throughLink ? " behind a link" : ""));
+      TestPaths paths;
+      TestLog log;
+      PasswordStore store{paths, log};
+      std::string at = store.path();
+      if (throughLink) {
+        std::filesystem::create_directories(paths.home() + "/dotfiles");
+        at = paths.home() + "/dotfiles/settings.plist";
+        std::filesystem::create_symlink(at, store.path());
+      }
+      unusable.make(at);
+      EXPECT_FALSE(store.load());
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(unusable.problem), std::string::npos) << log.lines[0];
+      ASSERT_TRUE(store.save({"k"}));
+      // Only what lies in our folder is set aside: a link, not its target.
+      EXPECT_TRUE(unusable.stillThere(throughLink ? at : store.path() + ".unreadable"));
+      EXPECT_EQ(linkText(store.path() + ".unreadable"), throughLink ? std::optional(at) : std::nullopt);
+      EXPECT_FALSE(linkText(store.path()));
+      EXPECT_EQ(store.load(), std::vector<std::string>{"k"});
+    }
   }
 
   TestPaths paths;

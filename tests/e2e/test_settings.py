@@ -1,5 +1,6 @@
 """The settings file: first run, keys of others kept, corrupt file set aside,
-links of a dotfile manager kept, a FIFO in place of a file never waited on."""
+links of a dotfile manager kept, a link to what cannot be read set aside
+itself, a FIFO in place of a file never waited on."""
 
 import os
 import plistlib
@@ -61,6 +62,20 @@ class SettingsFile(unittest.TestCase):
                     self.assertEqual(file.read(), content)
 
 
+def write_garbage(path):
+    with open(path, "wb") as file:
+        file.write(b"garbage")
+
+
+def make_device_or_fifo(path):
+    """A device node (as /dev/null) where the test may make one, as root,
+    and a FIFO elsewhere: neither is a file to read or to move."""
+    if os.geteuid() == 0:
+        os.mknod(path, stat.S_IFCHR | 0o600, os.makedev(1, 3))
+    else:
+        os.mkfifo(path, 0o600)
+
+
 def dotfiles(session):
     """A folder of a dotfile manager, outside the settings folder."""
     folder = os.path.join(session.root, "dotfiles", "stillgate")
@@ -120,6 +135,52 @@ class LinkedSettingsFile(unittest.TestCase):
                     self.assertEqual(mode(target), 0o600)
                     self.assertEqual(os.listdir(folder), ["properties.plist"])
                     self.assertEqual(set_aside(session.config_dir, "properties.plist"), [])
+
+    def test_a_link_to_what_cannot_be_read_is_set_aside_itself_and_its_target_left_alone(self):
+        for name, make in [
+            ("device or FIFO", make_device_or_fifo),
+            ("FIFO", lambda path: os.mkfifo(path, 0o600)),
+            ("garbage", write_garbage),
+        ]:
+            with self.subTest(name), Session() as session:
+                os.mkdir(session.config_dir, 0o700)
+                folder = dotfiles(session)
+                target = os.path.join(folder, "properties.plist")
+                make(target)
+                before = os.lstat(target)
+                link = link_relatively(target, session.settings_path)
+                session.start_program()
+                session.wait_for_settings(FIRST_RUN_SETTINGS)
+                self.assertEqual(os.readlink(session.settings_path + ".unreadable"), link)
+                self.assertFalse(os.path.islink(session.settings_path))
+                self.assertEqual(os.listdir(folder), ["properties.plist"])
+                after = os.lstat(target)
+                self.assertEqual((after.st_ino, after.st_mode, after.st_rdev, after.st_size),
+                                 (before.st_ino, before.st_mode, before.st_rdev, before.st_size))
+                self.assertEqual(session.log().count("The settings file "), 1, session.log())
+
+    def test_a_password_file_that_links_to_a_device_is_set_aside_itself_for_the_new_one(self):
+        with Session() as session:
+            os.mkdir(session.config_dir, 0o700)
+            target = os.path.join(dotfiles(session), "settings.plist")
+            make_device_or_fifo(target)
+            before = os.lstat(target)
+            link = link_relatively(target, session.password_path)
+            session.start_program()
+            setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
+            session.xdotool("windowfocus", "--sync", str(setup))
+            session.xdotool("type", "ab")
+            session.xdotool("key", "Tab")
+            session.xdotool("type", "ab")
+            session.xdotool("key", "Return")
+            wait_for(lambda: os.path.isfile(session.password_path) and not os.path.islink(session.password_path),
+                     "a new password file in place of the link")
+            self.assertEqual(os.readlink(session.password_path + ".unreadable"), link)
+            after = os.lstat(target)
+            self.assertEqual((after.st_ino, after.st_mode, after.st_rdev),
+                             (before.st_ino, before.st_mode, before.st_rdev))
+            with open(session.password_path, "rb") as file:
+                self.assertEqual(plistlib.load(file), ["a", "b"])
 
     def test_custom_lock_image_behind_a_link_is_shown(self):
         with Session() as session:
