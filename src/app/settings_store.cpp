@@ -38,7 +38,8 @@ bool SettingsStore::writeKey(const std::string& key, const PlistValue& value) {
 bool SettingsStore::writeWhole(const PlistDictionary& content) { return write(content); }
 
 bool SettingsStore::write(const PlistDictionary& content) {
-  if (files::writeAtomically(path(), plist::toXml(PlistValue(content)))) return true;
+  const auto xml = plist::toXml(PlistValue(content));
+  if (xml && files::writeAtomically(path(), *xml)) return true;
   log_.log("The settings file could not be written.");
   return false;
 }

@@ -52,7 +52,8 @@ bool PasswordStore::save(const std::vector<std::string>& keys) {
     if (!bytes || !parseKeys(*bytes)) files::moveAside(path(), ".unreadable");
   }
   PlistArray items(keys.begin(), keys.end());
-  return files::writeAtomically(path(), plist::toXml(PlistValue(std::move(items))));
+  const auto xml = plist::toXml(PlistValue(std::move(items)));
+  return xml && files::writeAtomically(path(), *xml);
 }
 
 }  // namespace sg

@@ -2,18 +2,17 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <string_view>
+
+#include "platform/property_list_limits.h"
 
 namespace sg {
 
 namespace {
-
-// A binary list nests one level per few bytes and libplist walks it
-// recursively, so binary files are held to a size whose depth is harmless.
-constexpr std::size_t kMaxBinarySize = std::size_t{16} * 1024;
 
 template <class... F>
 struct Overloaded : F... {
@@ -34,25 +33,41 @@ std::int64_t clampToLong(double value) {
   return static_cast<std::int64_t>(value);
 }
 
-// Deepest nesting of arrays and dictionaries in an XML list, scanned before
-// libplist's recursive parser sees the text.
-int xmlDepth(const std::string& xml) {
-  int depth = 0;
-  int deepest = 0;
-  for (std::size_t i = xml.find('<'); i != std::string::npos; i = xml.find('<', i + 1)) {
-    const char* tag = xml.c_str() + i + 1;
-    const bool closing = *tag == '/';
-    if (closing) ++tag;
-    const bool container = std::strncmp(tag, "array", 5) == 0 || std::strncmp(tag, "dict", 4) == 0;
-    if (!container) continue;
-    const std::size_t end = xml.find('>', i);
-    const bool empty = end != std::string::npos && end > 0 && xml[end - 1] == '/';
-    if (closing)
-      --depth;
-    else if (!empty)
-      deepest = std::max(deepest, ++depth);
+// Text that an XML file can hold, as XML 1.0 has it: UTF-8 of no NUL, no
+// surrogate and no control character but tab and the line breaks. What
+// libplist writes of anything else, no strict reader takes.
+bool isXmlText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    char32_t c = lead;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      c = lead & 0x07u;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      c = lead & 0x0Fu;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      c = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    // The shortest form only, and within Unicode.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length] || c > 0x10FFFF) return false;
+    if (c < 0x20 ? c != 0x09 && c != 0x0A && c != 0x0D
+                 : (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+      return false;
+    i += length;
   }
-  return deepest;
+  return true;
 }
 
 std::optional<PlistValue> fromNode(plist_t node, int depth) {
@@ -75,16 +90,21 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       return PlistValue(v);
     }
     case PLIST_STRING: {
-      char* v = nullptr;
-      plist_get_string_val(node, &v);
-      std::string text = v ? v : "";
-      std::free(v);
-      return PlistValue(std::move(text));
+      // With its length: libplist's copy asserts that no NUL is inside.
+      uint64_t length = 0;
+      const char* v = plist_get_string_ptr(node, &length);
+      if (!v || !isXmlText(std::string_view(v, length))) return std::nullopt;
+      return PlistValue(std::string(v, length));
     }
     case PLIST_DATE: {
+      // Handed out in 32-bit seconds; a date beyond them would change.
       int32_t sec = 0;
       int32_t usec = 0;
       plist_get_date_val(node, &sec, &usec);
+      plist_t same = plist_new_date(sec, usec);
+      const bool exact = plist_compare_node_value(node, same) != 0;
+      plist_free(same);
+      if (!exact) return std::nullopt;
       return PlistValue(PlistDate{sec + usec / 1e6});
     }
     case PLIST_DATA: {
@@ -110,13 +130,15 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       plist_dict_iter it = nullptr;
       plist_dict_new_iter(node, &it);
       while (it) {
+        // A key with a NUL would stop the program here: the checks before
+        // parsing let none through.
         char* key = nullptr;
         plist_t value = nullptr;
         plist_dict_next_item(node, it, &key, &value);
         if (!key) break;
         std::string name = key;
         std::free(key);
-        auto item = fromNode(value, depth + 1);
+        auto item = isXmlText(name) ? fromNode(value, depth + 1) : std::nullopt;
         if (!item) {
           std::free(it);
           return std::nullopt;
@@ -156,6 +178,16 @@ plist_t toNode(const PlistValue& value) {
                         },
                     },
                     value.storage());
+}
+
+// Every string and key is text that an XML file can hold.
+bool writable(const PlistValue& value) {
+  if (value.isString()) return isXmlText(value.stringValue());
+  if (const auto* items = value.array()) return std::all_of(items->begin(), items->end(), writable);
+  if (const auto* entries = value.dictionary())
+    return std::all_of(entries->begin(), entries->end(),
+                       [](const auto& entry) { return isXmlText(entry.first) && writable(entry.second); });
+  return true;
 }
 
 }  // namespace
@@ -233,10 +265,10 @@ std::optional<PlistValue> parse(const std::string& bytes) {
   const auto length = static_cast<uint32_t>(bytes.size());
   plist_t root = nullptr;
   if (plist_is_binary(bytes.data(), length)) {
-    if (bytes.size() > kMaxBinarySize) return std::nullopt;
+    if (!binaryWithinLimits(bytes)) return std::nullopt;
     plist_from_bin(bytes.data(), length, &root);
   } else {
-    if (xmlDepth(bytes) > maxDepth) return std::nullopt;
+    if (!xmlWithinLimits(bytes)) return std::nullopt;
     plist_from_xml(bytes.data(), length, &root);
   }
   if (!root) return std::nullopt;
@@ -245,12 +277,14 @@ std::optional<PlistValue> parse(const std::string& bytes) {
   return value;
 }
 
-std::string toXml(const PlistValue& value) {
+std::optional<std::string> toXml(const PlistValue& value) {
+  if (!writable(value)) return std::nullopt;
   plist_t root = toNode(value);
   char* xml = nullptr;
   uint32_t length = 0;
   plist_to_xml(root, &xml, &length);
-  std::string text = xml ? std::string(xml, length) : std::string();
+  std::optional<std::string> text;
+  if (xml) text.emplace(xml, length);
   plist_to_xml_free(xml);
   plist_free(root);
   return text;

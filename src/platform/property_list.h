@@ -73,15 +73,23 @@ class PlistValue {
 
 namespace plist {
 
-// Reads XML or binary property lists; none when the bytes are not one or
-// go beyond the limits below.
+// Reads XML or binary property lists; none when the bytes are not one, go
+// beyond the limits below, or hold a value that would not come back as it
+// is: a string that an XML file cannot hold (a NUL, broken UTF-8, a control
+// character other than tab and line breaks), an integer beyond 64 bits, a
+// date beyond 32-bit seconds.
 std::optional<PlistValue> parse(const std::string& bytes);
-std::string toXml(const PlistValue& value);
+// None when a string or key in the value is no text that an XML file can
+// hold, which would make the file unreadable.
+std::optional<std::string> toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.
-inline constexpr std::size_t maxFileSize = std::size_t{4} * 1024 * 1024;
+inline constexpr std::size_t maxFileSize = std::size_t{16} * 1024 * 1024;
 // Deeper nesting than this is refused rather than walked.
 inline constexpr int maxDepth = 32;
+// More values than this are refused rather than built: a binary list may
+// name one object many times over, and each is built anew.
+inline constexpr std::size_t maxValues = std::size_t{1} << 20;
 
 }  // namespace plist
 }  // namespace sg

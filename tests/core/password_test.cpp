@@ -123,11 +123,16 @@ TEST_F(PasswordTest, SecurityLevelFlipsAndWritesEachTime) {
 TEST_F(PasswordTest, UnreadableSequenceFileRefusesLocksUntilANewPasswordIsSaved) {
   const char* const refused =
       "The screen was not locked: the password file could not be read. Choose a new password.";
-  const std::string xml = plist::toXml(PlistValue(PlistArray{"a", "b"}));
+  const std::string xml = plist::toXml(PlistValue(PlistArray{"a", "b"})).value();
+  const std::string hostile = std::string(STILLGATE_FIXTURES) + "/hostile/";
   for (const std::string& bytes :
        {std::string("garbage"), std::string(), xml.substr(0, xml.size() / 2),
-        plist::toXml(PlistValue(PlistDictionary{{"a", 1}})), plist::toXml(PlistValue(PlistArray{"a", 2})),
-        plist::toXml(PlistValue(PlistArray{"a", "bc"})), plist::toXml(PlistValue(PlistArray{"a", ""}))}) {
+        // A NUL for a key, which libplist asserts against.
+        readText(hostile + "password-nul.xml.plist"), readText(hostile + "password-nul.binary.plist"),
+        plist::toXml(PlistValue(PlistDictionary{{"a", 1}})).value(),
+        plist::toXml(PlistValue(PlistArray{"a", 2})).value(),
+        plist::toXml(PlistValue(PlistArray{"a", "bc"})).value(),
+        plist::toXml(PlistValue(PlistArray{"a", ""})).value()}) {
     SCOPED_TRACE(bytes);
     std::filesystem::remove(settingsPath() + ".unreadable");
     writeText(settingsPath(), bytes);

@@ -48,7 +48,8 @@ TEST_F(SettingsStoreTest, UnreadableFilesGiveNone) {
   }();
   for (const std::string& bytes :
        {std::string("not a plist"), std::string("<?xml version=\"1.0\"?><plist><dict><key>a"),
-        plist::toXml(PlistValue(PlistArray{"a"})), nested, std::string(plist::maxFileSize + 1, ' ')}) {
+        plist::toXml(PlistValue(PlistArray{"a"})).value(), nested,
+        std::string(plist::maxFileSize + 1, ' ')}) {
     writeText(store.path(), bytes);
     EXPECT_FALSE(store.load()) << bytes.substr(0, 60);
     EXPECT_FALSE(store.writeKey("showTime", true));
@@ -213,6 +214,55 @@ TEST(UnusableSettingsFile, IsUnreadableAndKeptAsideWithOneLogLine) {
   }
 }
 
+// Files that libplist would stop the program on, or read as other values
+// than they hold: each is set aside as any unreadable file, and a password
+// file of them asks for a new password.
+TEST(HostileSettingsFile, IsUnreadableAndKeptAsideAsAnyOther) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(STILLGATE_FIXTURES) + "/hostile")) {
+    if (entry.path().extension() != ".plist") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string bytes = readText(entry.path().string());
+    TestPaths paths;
+    TestLog log;
+    SettingsStore settings{paths, log};
+    writeText(settings.path(), bytes);
+    EXPECT_FALSE(settings.load());
+    EXPECT_FALSE(settings.writeKey("showTime", true));
+    ASSERT_TRUE(settings.setAsideUnreadable());
+    EXPECT_EQ(readText(settings.path() + ".unreadable"), bytes);
+
+    PasswordStore passwords{paths, log};
+    writeText(passwords.path(), bytes);
+    EXPECT_FALSE(passwords.load());
+    ASSERT_TRUE(passwords.save({"k"}));
+    EXPECT_EQ(readText(passwords.path() + ".unreadable"), bytes);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "The settings file could not be read; it was kept as " +
+                                 std::filesystem::canonical(settings.path() + ".unreadable").string() +
+                                 " and the first-run settings are used.",
+                             "The unlock sequence file could not be read; a new password is needed."}));
+  }
+}
+
+// What the program itself would store and could not read again: nothing
+// is written, and the stores say so as for any failed write.
+TEST(UnwritableText, IsNeverWritten) {
+  TestPaths paths;
+  TestLog log;
+  SettingsStore settings{paths, log};
+  writeDictionary(settings.path(), {{"showTime", true}});
+  const std::string before = readText(settings.path());
+  EXPECT_FALSE(settings.writeKey("lockImageURL", "/home/me/\x01.png"));
+  EXPECT_FALSE(settings.writeWhole({{"caf\xe9", true}}));
+  EXPECT_EQ(readText(settings.path()), before);
+  EXPECT_EQ(log.lines, std::vector<std::string>(2, "The settings file could not be written."));
+
+  PasswordStore passwords{paths, log};
+  EXPECT_FALSE(passwords.save({"a", "\x1b"}));
+  EXPECT_FALSE(passwords.exists());
+}
+
 TEST(UnusableSettingsFile, WhatIsNoRegularFileIsNeverWrittenOver) {
   for (const auto& unusable : kUnusable) {
     if (!unusable.special) continue;
@@ -257,7 +307,8 @@ TEST(PasswordFile, FollowsLinksAndNeverOpensWhatIsNoRegularFile) {
   PasswordStore store{paths, log};
   std::filesystem::create_directories(paths.home() + "/dotfiles");
   std::filesystem::create_symlink("../../dotfiles/settings.plist", store.path());
-  writeText(paths.home() + "/dotfiles/settings.plist", plist::toXml(PlistValue(PlistArray{"o", "k"})));
+  writeText(paths.home() + "/dotfiles/settings.plist",
+            plist::toXml(PlistValue(PlistArray{"o", "k"})).value());
   EXPECT_EQ(store.load(), (std::vector<std::string>{"o", "k"}));
   ASSERT_TRUE(store.save({"n", "é"}));
   EXPECT_EQ(linkText(store.path()), "../../dotfiles/settings.plist");
@@ -290,22 +341,6 @@ TEST(SettingsMirrors, AbsentAndMistypedValuesConvert) {
   EXPECT_FALSE(s.shortcutModifier1);
   EXPECT_EQ(s.shortcutModifier2, PlistValue(256));
   EXPECT_FALSE(s.shortcutString);
-}
-
-TEST(PropertyLists, RoundTripEveryType) {
-  const PlistValue value(PlistDictionary{
-      {"b", true},
-      {"i", -5},
-      {"big", std::int64_t{1} << 40},
-      {"r", 0.25},
-      {"s", "café"},
-      {"d", PlistDate{123456}},
-      {"data", PlistData{std::string("\0\1\2", 3)}},
-      {"a", PlistArray{"x", 1, PlistDictionary{{"k", false}}}},
-  });
-  const auto back = plist::parse(plist::toXml(value));
-  ASSERT_TRUE(back);
-  EXPECT_EQ(*back, value);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void makeSystemFile(const std::string& folder, SystemFile kind, const PlistDicti
     case SystemFile::garbage:
       return writeText(path, "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
     case SystemFile::array:
-      return writeText(path, plist::toXml(PlistValue(PlistArray{"showTime"})));
+      return writeText(path, plist::toXml(PlistValue(PlistArray{"showTime"})).value());
     case SystemFile::huge:
       return writeText(path, std::string(plist::maxFileSize + 1, ' '));
     case SystemFile::fifo:
@@ -165,14 +165,23 @@ TEST_F(StartupTest, NoBatteryForcesTheBatteryItemOffEveryStart) {
 }
 
 TEST_F(StartupTest, UnreadableOptionsAreKeptAsideAndStartAfresh) {
-  storeSequence();
-  writeText(propertiesPath(), "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
-  start();
-  EXPECT_EQ(readText(propertiesPath() + ".unreadable"),
-            "<?xml version=\"1.0\"?><plist><dict><key>showTime</key>");
-  EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
-  EXPECT_TRUE(delegate->settings().showTime);
-  EXPECT_EQ(platform.logService.lines.size(), 1u);
+  const std::string hostile = std::string(STILLGATE_FIXTURES) + "/hostile/";
+  // Cut short, and with a NUL in a string or a key, which libplist asserts against.
+  for (const std::string& bytes :
+       {std::string("<?xml version=\"1.0\"?><plist><dict><key>showTime</key>"),
+        readText(hostile + "nul-in-string.xml.plist"), readText(hostile + "nul-in-key.xml.plist"),
+        readText(hostile + "nul-in-string.binary.plist"), readText(hostile + "nul-in-key.binary.plist")}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    std::filesystem::remove(propertiesPath() + ".unreadable");
+    storeSequence();
+    writeText(propertiesPath(), bytes);
+    platform.logService.lines.clear();
+    start();
+    EXPECT_EQ(readText(propertiesPath() + ".unreadable"), bytes);
+    EXPECT_EQ(keysOf(properties()), kFirstRunKeys);
+    EXPECT_TRUE(delegate->settings().showTime);
+    EXPECT_EQ(platform.logService.lines.size(), 1u);
+  }
 }
 
 TEST_F(StartupTest, CapsLockNoticeIsOnWhateverWasStored) {

@@ -72,6 +72,15 @@ FIRST_RUN_SETTINGS = {
     "shortcutString": "L",
 }
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
+
+
+def fixture(name):
+    """The bytes of a file in tests/fixtures."""
+    with open(os.path.join(FIXTURES, name), "rb") as file:
+        return file.read()
+
+
 # A test that is terminated (a ctest time-out) still stops what it started.
 signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
 

@@ -11,7 +11,7 @@ import unittest
 
 import dbus
 
-from harness import BUS_NAME, INTERFACE, OBJECT_PATH, STILLGATE, wait_for
+from harness import BUS_NAME, INTERFACE, OBJECT_PATH, STILLGATE, fixture, wait_for
 from test_crash import (COVER_NAME, PASSWORD, children, desktop_shows, locked_session, lock_screen_back,
                         named, the_guard, unlock)
 from test_unlock import SETUP_TITLE
@@ -106,14 +106,21 @@ class Restart(unittest.TestCase):
             session.close()
 
     def test_an_unreadable_password_file_keeps_the_screen_locked_with_the_way_back_in_on_it(self):
-        for name in ("SIGKILL", "SIGSEGV"):
-            with self.subTest(name):
+        for name, what, content in [
+            # Garbage, not a mode: a test run as root reads any file.
+            ("SIGKILL", "garbage", b"garbage"),
+            ("SIGSEGV", "garbage", b"garbage"),
+            # A NUL for a key, which libplist asserts against: the restarted
+            # one must not abort as well, time after time.
+            ("SIGKILL", "NUL in XML", fixture("hostile/password-nul.xml.plist")),
+            ("SIGKILL", "NUL in binary", fixture("hostile/password-nul.binary.plist")),
+        ]:
+            with self.subTest(name, file=what):
                 session = locked_session()
                 try:
                     guard = the_guard(session)
-                    # Garbage, not a mode: a test run as root reads any file.
                     with open(session.password_path, "wb") as file:
-                        file.write(b"garbage")
+                        file.write(content)
                     with LockedWatcher(session) as watcher:
                         crash(session, name)
                         wait_for(lambda: text_on_every_monitor(session), "the line on every cover")
@@ -141,6 +148,25 @@ class Restart(unittest.TestCase):
                     wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
                     wait_for(lambda: session.get_property("Locked") == "b false", "Locked false")
                     self.assertTrue(named(stillgate, "stillgate"), "the restarted stillgate went")
+                finally:
+                    session.close()
+
+
+    def test_an_unreadable_settings_file_is_set_aside_and_the_lock_screen_comes_back(self):
+        for name in ("nul-in-string.xml.plist", "nul-in-key.binary.plist"):
+            with self.subTest(name):
+                session = locked_session()
+                try:
+                    guard = the_guard(session)
+                    content = fixture("hostile/" + name)
+                    with open(session.settings_path, "wb") as file:
+                        file.write(content)
+                    crash(session, "SIGKILL")
+                    wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
+                    self.assertFalse(desktop_shows(session), "the desktop shows")
+                    with open(session.settings_path + ".unreadable", "rb") as file:
+                        self.assertEqual(file.read(), content)
+                    unlock(session)
                 finally:
                     session.close()
 

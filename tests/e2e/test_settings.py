@@ -1,6 +1,7 @@
-"""The settings file: first run, keys of others kept, corrupt file set aside,
-links of a dotfile manager kept, a link to what cannot be read set aside
-itself, a FIFO in place of a file never waited on."""
+"""The settings file: first run, keys of others kept, corrupt or hostile file
+set aside, large files kept, links of a dotfile manager
+kept, a link to what cannot be read set aside itself, a FIFO in place of a
+file never waited on."""
 
 import os
 import plistlib
@@ -9,7 +10,7 @@ import struct
 import unittest
 import zlib
 
-from harness import FIRST_RUN_SETTINGS, Session, typed, wait_for
+from harness import FIRST_RUN_SETTINGS, Session, fixture, typed, wait_for
 
 SETUP_TITLE = "Welcome to Stillgate"
 MAGENTA = b"\xff\x00\xff"
@@ -43,9 +44,17 @@ class SettingsFile(unittest.TestCase):
 
     def test_unreadable_file_is_set_aside_and_replaced(self):
         valid = plistlib.dumps(FIRST_RUN_SETTINGS)
+        hostile = [
+            # A NUL in a string or a key, which libplist asserts against.
+            "nul-in-string.xml.plist", "nul-in-key.xml.plist",
+            "nul-in-string.binary.plist", "nul-in-key.binary.plist",
+            # Values that would be written back other than they are.
+            "invalid-utf8.xml.plist", "integer-beyond-64-bits.xml.plist",
+        ]
         for name, content in [
             ("garbage", b"not a plist"),
             ("truncated XML", valid[: len(valid) // 2]),
+            *[(name, fixture("hostile/" + name)) for name in hostile],
         ]:
             with self.subTest(name), Session() as session:
                 os.mkdir(session.config_dir, 0o700)
@@ -53,6 +62,8 @@ class SettingsFile(unittest.TestCase):
                     file.write(content)
                 session.start_program()
                 session.wait_for_settings(FIRST_RUN_SETTINGS)
+                session.assert_running()
+                self.assertEqual(session.log().count("The settings file could not be read;"), 1, session.log())
                 aside = [
                     entry for entry in os.listdir(session.config_dir)
                     if entry.startswith("properties.plist.unreadable")
@@ -60,6 +71,27 @@ class SettingsFile(unittest.TestCase):
                 self.assertEqual(len(aside), 1, os.listdir(session.config_dir))
                 with open(os.path.join(session.config_dir, aside[0]), "rb") as file:
                     self.assertEqual(file.read(), content)
+
+
+class EveryValueKept(unittest.TestCase):
+    def test_large_files_are_read_and_come_back_as_they_were(self):
+        stored = dict(FIRST_RUN_SETTINGS, showBattery=True)
+        for name, form, large in [
+            # Larger than the 16 KiB that binary files were held to.
+            ("binary", plistlib.FMT_BINARY, {"userPicture": bytes(range(256)) * 256}),
+            # Larger than the 4 MiB that XML files were held to.
+            ("XML", plistlib.FMT_XML, {"userNote": "n" * (5 * 1024 * 1024)}),
+        ]:
+            with self.subTest(name), Session() as session:
+                content = dict(stored, **large)
+                os.mkdir(session.config_dir, 0o700)
+                with open(session.settings_path, "wb") as file:
+                    plistlib.dump(content, file, fmt=form)
+                session.start_program()
+                # Without a battery start-up writes showBattery false, and
+                # the whole file with it.
+                session.wait_for_settings(dict(content, showBattery=False))
+                self.assertEqual(set_aside(session.config_dir, "properties.plist"), [])
 
 
 def write_garbage(path):

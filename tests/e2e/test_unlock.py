@@ -7,7 +7,7 @@ import stat
 import time
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, Session, wait_for
+from harness import FIRST_RUN_SETTINGS, Session, fixture, wait_for
 
 SETUP_TITLE = "Welcome to Stillgate"
 NO_MATCH = "Passwords do not match."
@@ -125,20 +125,27 @@ class PasswordSetup(unittest.TestCase):
 
     def test_an_unreadable_password_file_refuses_every_lock(self):
         refused = "The screen was not locked: the password file could not be read. Choose a new password."
-        with Session() as session:
-            session.write_settings(FIRST_RUN_SETTINGS)
-            os.makedirs(session.config_dir, 0o700, exist_ok=True)
-            with open(session.password_path, "wb") as file:
-                file.write(b'<?xml version="1.0"?><plist><array><string>a</st')
-            session.start_program()
-            wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
-            answer = session.set_property("lock", "i", "1", check=False)
-            self.assertNotEqual(answer.returncode, 0)
-            self.assertIn("the password file could not be read", answer.stderr)
-            wait_for(lambda: refused in session.log(), "the refusal in the log")
-            self.assertEqual(session.grab_state("keyboard"), "free")
-            self.assertIsNone(session.covering_windows())
-            session.assert_running()
+        for name, content in [
+            ("cut short", b'<?xml version="1.0"?><plist><array><string>a</st'),
+            # A NUL for a key, which libplist asserts against.
+            ("NUL in XML", fixture("hostile/password-nul.xml.plist")),
+            ("NUL in binary", fixture("hostile/password-nul.binary.plist")),
+        ]:
+            with self.subTest(name), Session() as session:
+                session.write_settings(FIRST_RUN_SETTINGS)
+                os.makedirs(session.config_dir, 0o700, exist_ok=True)
+                with open(session.password_path, "wb") as file:
+                    file.write(content)
+                session.start_program()
+                wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")
+                answer = session.set_property("lock", "i", "1", check=False)
+                self.assertNotEqual(answer.returncode, 0)
+                self.assertIn("the password file could not be read", answer.stderr)
+                wait_for(lambda: refused in session.log(), "the refusal in the log")
+                self.assertEqual(session.grab_state("keyboard"), "free")
+                self.assertIsNone(session.covering_windows())
+                session.assert_running()
+                self.assertIn("The unlock sequence file could not be read; a new password is needed.", session.log())
 
 
 class KeySequence(unittest.TestCase):

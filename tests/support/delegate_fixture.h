@@ -26,7 +26,7 @@ class DelegateTest : public ::testing::Test {
 
   // A stored unlock sequence, so start-up is not a first run.
   void storeSequence(const PlistArray& keys = {"a", "b", "c"}) {
-    writeText(settingsPath(), plist::toXml(PlistValue(keys)));
+    writeText(settingsPath(), plist::toXml(PlistValue(keys)).value());
   }
 
   void start() {

@@ -32,7 +32,7 @@ std::optional<PlistDictionary> readDictionary(const std::string& path) {
 }
 
 void writeDictionary(const std::string& path, const PlistDictionary& content) {
-  writeText(path, plist::toXml(PlistValue(content)));
+  writeText(path, plist::toXml(PlistValue(content)).value());
 }
 
 unsigned modeOf(const std::string& path) {
