@@ -70,6 +70,25 @@ bool isXmlText(std::string_view text) {
   return true;
 }
 
+// libplist keeps every integer in 64 unsigned bits, and whether one above
+// the signed range was read unsigned shows only in what it writes.
+bool readUnsigned(plist_t node) {
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(node, &xml, &length);
+  const bool isUnsigned = xml && std::string_view(xml, length).find("<integer>-") == std::string_view::npos;
+  plist_to_xml_free(xml);
+  return isUnsigned;
+}
+
+// Such an integer is marked unsigned only by libplist's own reader.
+plist_t unsignedNode(std::uint64_t value) {
+  const std::string xml = "<plist><integer>" + std::to_string(value) + "</integer></plist>";
+  plist_t node = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &node);
+  return node;
+}
+
 std::optional<PlistValue> fromNode(plist_t node, int depth) {
   if (!node || depth > plist::maxDepth) return std::nullopt;
   switch (plist_get_node_type(node)) {
@@ -82,6 +101,8 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       // libplist hands every integer back unsigned; negative ones wrap.
       uint64_t v = 0;
       plist_get_uint_val(node, &v);
+      if (v > std::numeric_limits<std::int64_t>::max() && readUnsigned(node))
+        return PlistValue(std::uint64_t{v});
       return PlistValue(static_cast<std::int64_t>(v));
     }
     case PLIST_REAL: {
@@ -157,6 +178,7 @@ plist_t toNode(const PlistValue& value) {
   return std::visit(Overloaded{
                         [](bool v) { return plist_new_bool(v ? 1 : 0); },
                         [](std::int64_t v) { return plist_new_uint(static_cast<uint64_t>(v)); },
+                        [](std::uint64_t v) { return unsignedNode(v); },
                         [](double v) { return plist_new_real(v); },
                         [](const std::string& v) { return plist_new_string(v.c_str()); },
                         [](const PlistDate& v) {
@@ -192,10 +214,19 @@ bool writable(const PlistValue& value) {
 
 }  // namespace
 
+PlistValue::PlistValue(std::uint64_t v) {
+  // One storage for each number, so that equal values compare equal.
+  if (v <= std::uint64_t{std::numeric_limits<std::int64_t>::max()})
+    storage_ = static_cast<std::int64_t>(v);
+  else
+    storage_ = v;
+}
+
 bool PlistValue::boolValue() const {
   return std::visit(Overloaded{
                         [](bool v) { return v; },
                         [](std::int64_t v) { return v != 0; },
+                        [](std::uint64_t) { return true; },
                         [](double v) { return v != 0; },
                         [](const std::string& v) {
                           // A string is true when it starts with Y, y, T, t or a non-zero digit.
@@ -214,6 +245,7 @@ std::int64_t PlistValue::longValue() const {
   return std::visit(Overloaded{
                         [](bool v) { return std::int64_t{v ? 1 : 0}; },
                         [](std::int64_t v) { return v; },
+                        [](std::uint64_t) { return std::numeric_limits<std::int64_t>::max(); },
                         [](double v) { return clampToLong(v); },
                         [](const std::string& v) { return leadingInteger(v); },
                         [](const auto&) { return std::int64_t{0}; },
@@ -227,6 +259,7 @@ double PlistValue::doubleValue() const {
   return std::visit(Overloaded{
                         [](bool v) { return v ? 1.0 : 0.0; },
                         [](std::int64_t v) { return static_cast<double>(v); },
+                        [](std::uint64_t v) { return static_cast<double>(v); },
                         [](double v) { return v; },
                         [](const std::string& v) { return leadingReal(v); },
                         [](const auto&) { return 0.0; },

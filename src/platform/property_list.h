@@ -27,16 +27,18 @@ struct PlistData {
 
 // One property-list value, with the number conversions the settings rely
 // on: a value of another type reads as its nearest whole number, float or
-// truth value, and anything without one reads as 0 or false.
+// truth value, and anything without one reads as 0 or false. An integer is
+// signed unless it lies above the signed range, as the files hold them.
 class PlistValue {
  public:
-  using Storage = std::variant<bool, std::int64_t, double, std::string, PlistDate, PlistData,
+  using Storage = std::variant<bool, std::int64_t, std::uint64_t, double, std::string, PlistDate, PlistData,
                                std::shared_ptr<PlistArray>, std::shared_ptr<PlistDictionary>>;
 
   PlistValue() : storage_(false) {}
   PlistValue(bool v) : storage_(v) {}
   PlistValue(int v) : storage_(std::int64_t{v}) {}
   PlistValue(std::int64_t v) : storage_(v) {}
+  PlistValue(std::uint64_t v);
   PlistValue(double v) : storage_(v) {}
   PlistValue(const char* v) : storage_(std::string(v)) {}
   PlistValue(std::string v) : storage_(std::move(v)) {}
@@ -46,7 +48,9 @@ class PlistValue {
   PlistValue(PlistDictionary v) : storage_(std::make_shared<PlistDictionary>(std::move(v))) {}
 
   bool isBoolean() const { return std::holds_alternative<bool>(storage_); }
-  bool isInteger() const { return std::holds_alternative<std::int64_t>(storage_); }
+  bool isInteger() const {
+    return std::holds_alternative<std::int64_t>(storage_) || std::holds_alternative<std::uint64_t>(storage_);
+  }
   bool isReal() const { return std::holds_alternative<double>(storage_); }
   bool isString() const { return std::holds_alternative<std::string>(storage_); }
   bool isDate() const { return std::holds_alternative<PlistDate>(storage_); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "support/files_on_disk.h"
 
@@ -55,6 +56,7 @@ TEST(PropertyLists, RoundTripEveryType) {
       {"b", true},
       {"i", -5},
       {"big", std::int64_t{1} << 40},
+      {"unsigned", std::numeric_limits<std::uint64_t>::max()},
       {"r", 0.25},
       {"s", "café\t\n"},
       {"d", PlistDate{123456}},
@@ -78,6 +80,41 @@ TEST(PropertyLists, EveryHostileFileIsUnreadable) {
     ++files;
   }
   EXPECT_GE(files, 19u);
+}
+
+TEST(PropertyLists, IntegersAboveTheSignedRangeStayUnsigned) {
+  constexpr auto kLargest = std::numeric_limits<std::uint64_t>::max();
+  const std::vector<PlistValue> expected{
+      PlistValue(std::int64_t{std::numeric_limits<std::int64_t>::max()}), PlistValue(std::uint64_t{1} << 63),
+      PlistValue(kLargest), PlistValue(std::numeric_limits<std::int64_t>::min()), PlistValue(-1)};
+  const std::string xml = xmlList(
+      "<array><integer>9223372036854775807</integer><integer>9223372036854775808</integer>"
+      "<integer>18446744073709551615</integer><integer>-9223372036854775808</integer>"
+      "<integer>-1</integer></array>");
+  // The same in a binary list: 16 bytes for an unsigned one, 8 for a signed one.
+  const std::string binary =
+      binaryList({arrayOf({1, 2, 3, 4, 5}), "\x13" + bigEndian(INT64_MAX, 8),
+                  "\x14" + bigEndian(0, 8) + bigEndian(std::uint64_t{1} << 63, 8),
+                  "\x14" + bigEndian(0, 8) + bigEndian(kLargest, 8),
+                  "\x13" + bigEndian(std::uint64_t{1} << 63, 8), "\x13" + bigEndian(kLargest, 8)});
+  for (const auto& bytes : {xml, binary}) {
+    SCOPED_TRACE(bytes.substr(0, 8));
+    const auto value = plist::parse(bytes);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, PlistValue(PlistArray(expected)));
+    const std::string written = plist::toXml(*value).value();
+    EXPECT_NE(written.find("<integer>9223372036854775808</integer>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<integer>18446744073709551615</integer>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<integer>-9223372036854775808</integer>"), std::string::npos) << written;
+    EXPECT_EQ(plist::parse(written), value);
+  }
+  // Read as a number, the nearest that a setting can take.
+  const PlistValue largest(kLargest);
+  EXPECT_TRUE(largest.isInteger());
+  EXPECT_EQ(largest.longValue(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_DOUBLE_EQ(largest.doubleValue(), 18446744073709551615.0);
+  EXPECT_TRUE(largest.boolValue());
+  EXPECT_EQ(PlistValue(std::uint64_t{5}), PlistValue(5));
 }
 
 TEST(PropertyLists, LargeFilesUpToTheLimitAreRead) {

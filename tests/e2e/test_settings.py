@@ -1,5 +1,5 @@
 """The settings file: first run, keys of others kept, corrupt or hostile file
-set aside, large files kept, links of a dotfile manager
+set aside, large files and every integer kept, links of a dotfile manager
 kept, a link to what cannot be read set aside itself, a FIFO in place of a
 file never waited on."""
 
@@ -74,8 +74,9 @@ class SettingsFile(unittest.TestCase):
 
 
 class EveryValueKept(unittest.TestCase):
-    def test_large_files_are_read_and_come_back_as_they_were(self):
-        stored = dict(FIRST_RUN_SETTINGS, showBattery=True)
+    def test_large_files_and_integers_beyond_the_signed_range_come_back_as_they_were(self):
+        stored = dict(FIRST_RUN_SETTINGS, showBattery=True,
+                      userLargest=2**64 - 1, userHalf=2**63, userLeast=-2**63)
         for name, form, large in [
             # Larger than the 16 KiB that binary files were held to.
             ("binary", plistlib.FMT_BINARY, {"userPicture": bytes(range(256)) * 256}),
