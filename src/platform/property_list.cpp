@@ -317,7 +317,9 @@ std::optional<std::string> toXml(const PlistValue& value) {
   uint32_t length = 0;
   plist_to_xml(root, &xml, &length);
   std::optional<std::string> text;
-  if (xml) text.emplace(xml, length);
+  // libplist indents each level, so a list read within the limit may be
+  // written beyond it.
+  if (xml && length <= maxFileSize) text.emplace(xml, length);
   plist_to_xml_free(xml);
   plist_free(root);
   return text;

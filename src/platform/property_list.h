@@ -84,7 +84,8 @@ namespace plist {
 // date beyond 32-bit seconds.
 std::optional<PlistValue> parse(const std::string& bytes);
 // None when a string or key in the value is no text that an XML file can
-// hold, which would make the file unreadable.
+// hold, or the XML would be larger than maxFileSize: either would make the
+// file unreadable.
 std::optional<std::string> toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.

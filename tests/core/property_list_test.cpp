@@ -127,8 +127,10 @@ TEST(PropertyLists, LargeFilesUpToTheLimitAreRead) {
   const PlistValue note(PlistDictionary{{"userNote", std::string(std::size_t{12} * 1024 * 1024, 'n')}});
   EXPECT_EQ(plist::parse(plist::toXml(note).value()), note);
 
-  // Past the limits: the size, and the number of values.
+  // Past the limits: the size, and the number of values; nor is a list
+  // written that would be larger.
   EXPECT_FALSE(plist::parse(binary + std::string(plist::maxFileSize, '\0')));
+  EXPECT_FALSE(plist::toXml(PlistValue(PlistDictionary{{"userNote", std::string(plist::maxFileSize, 'n')}})));
   std::string many = "<array>";
   for (std::size_t i = 0; i <= plist::maxValues; ++i) many += "<true/>";
   EXPECT_FALSE(plist::parse(xmlList(many + "</array>")));
