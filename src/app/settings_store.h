@@ -31,7 +31,8 @@ class SettingsStore {
   bool writeWhole(const PlistDictionary& content);
   // Moves an unreadable file out of the way so a fresh one can take its
   // place without losing what the user had; false when it stays in place.
-  // Through a link, the file it leads to moves and the link stays.
+  // A link moves itself; what it leads to, perhaps outside our folder,
+  // stays where it is.
   bool setAsideUnreadable();
 
  private:
