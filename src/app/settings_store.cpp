@@ -29,13 +29,20 @@ std::optional<PlistDictionary> SettingsStore::loadFile(const std::string& path) 
 }
 
 bool SettingsStore::writeKey(const std::string& key, const PlistValue& value) {
+  if (!storable(PlistDictionary{{key, value}})) return false;
   auto content = load();
   if (!content) return false;
   (*content)[key] = value;
   return write(*content);
 }
 
-bool SettingsStore::writeWhole(const PlistDictionary& content) { return write(content); }
+bool SettingsStore::writeWhole(const PlistDictionary& content) { return storable(content) && write(content); }
+
+bool SettingsStore::storable(const PlistDictionary& content) {
+  if (plist::holdsXmlText(PlistValue(content))) return true;
+  log_.log("A setting holds text that a settings file cannot hold; it is not stored.");
+  return false;
+}
 
 bool SettingsStore::write(const PlistDictionary& content) {
   const auto xml = plist::toXml(PlistValue(content));

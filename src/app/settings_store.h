@@ -37,6 +37,9 @@ class SettingsStore {
 
  private:
   static std::optional<PlistDictionary> loadFile(const std::string& path);
+  // Text that no settings file can hold (a control character, say) is
+  // refused, and logged, before anything is written.
+  bool storable(const PlistDictionary& content);
   bool write(const PlistDictionary& content);
 
   const Paths& paths_;

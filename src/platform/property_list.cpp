@@ -202,16 +202,6 @@ plist_t toNode(const PlistValue& value) {
                     value.storage());
 }
 
-// Every string and key is text that an XML file can hold.
-bool writable(const PlistValue& value) {
-  if (value.isString()) return isXmlText(value.stringValue());
-  if (const auto* items = value.array()) return std::all_of(items->begin(), items->end(), writable);
-  if (const auto* entries = value.dictionary())
-    return std::all_of(entries->begin(), entries->end(),
-                       [](const auto& entry) { return isXmlText(entry.first) && writable(entry.second); });
-  return true;
-}
-
 }  // namespace
 
 PlistValue::PlistValue(std::uint64_t v) {
@@ -310,8 +300,18 @@ std::optional<PlistValue> parse(const std::string& bytes) {
   return value;
 }
 
+bool holdsXmlText(const PlistValue& value) {
+  if (value.isString()) return isXmlText(value.stringValue());
+  if (const auto* items = value.array()) return std::all_of(items->begin(), items->end(), holdsXmlText);
+  if (const auto* entries = value.dictionary())
+    return std::all_of(entries->begin(), entries->end(), [](const auto& entry) {
+      return isXmlText(entry.first) && holdsXmlText(entry.second);
+    });
+  return true;
+}
+
 std::optional<std::string> toXml(const PlistValue& value) {
-  if (!writable(value)) return std::nullopt;
+  if (!holdsXmlText(value)) return std::nullopt;
   plist_t root = toNode(value);
   char* xml = nullptr;
   uint32_t length = 0;

@@ -83,9 +83,11 @@ namespace plist {
 // character other than tab and line breaks), an integer beyond 64 bits, a
 // date beyond 32-bit seconds.
 std::optional<PlistValue> parse(const std::string& bytes);
-// None when a string or key in the value is no text that an XML file can
-// hold, or the XML would be larger than maxFileSize: either would make the
-// file unreadable.
+// Whether every string and key in the value is text that an XML file can
+// hold; a file of any other would be unreadable.
+bool holdsXmlText(const PlistValue& value);
+// None when the value does not hold only such text, or the XML would be
+// larger than maxFileSize, which would make the file unreadable too.
 std::optional<std::string> toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.

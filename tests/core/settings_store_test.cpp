@@ -246,7 +246,7 @@ TEST(HostileSettingsFile, IsUnreadableAndKeptAsideAsAnyOther) {
 }
 
 // What the program itself would store and could not read again: nothing
-// is written, and the stores say so as for any failed write.
+// is written, and the log says why.
 TEST(UnwritableText, IsNeverWritten) {
   TestPaths paths;
   TestLog log;
@@ -256,7 +256,11 @@ TEST(UnwritableText, IsNeverWritten) {
   EXPECT_FALSE(settings.writeKey("lockImageURL", "/home/me/\x01.png"));
   EXPECT_FALSE(settings.writeWhole({{"caf\xe9", true}}));
   EXPECT_EQ(readText(settings.path()), before);
-  EXPECT_EQ(log.lines, std::vector<std::string>(2, "The settings file could not be written."));
+  EXPECT_EQ(log.lines, std::vector<std::string>(
+                           2, "A setting holds text that a settings file cannot hold; it is not stored."));
+  // Nor does it stay to fail the next change.
+  EXPECT_TRUE(settings.writeKey("showTime", false));
+  EXPECT_EQ(readDictionary(settings.path()), (PlistDictionary{{"showTime", false}}));
 
   PasswordStore passwords{paths, log};
   EXPECT_FALSE(passwords.save({"a", "\x1b"}));
