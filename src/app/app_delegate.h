@@ -73,6 +73,7 @@ class AppDelegate : public InterfaceActions {
   void shutDownScript() override { shutDown_.shutDownScript(); }
   void cancelShutDown() override { shutDown_.cancelShutDown(); }
   void lock() override { lockController_.lock(); }
+  void openPreferences() override { statusMenuActions_.openPreferences(); }
   void openAbout() override { statusMenuActions_.openAbout(); }
   void openHelp() override { statusMenuActions_.openHelp(); }
   void openUsersSite() override { statusMenuActions_.openUsersSite(); }

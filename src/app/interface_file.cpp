@@ -120,7 +120,8 @@ void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
   outlets.lockoutItem = std::make_shared<MenuItem>("Lock In");
   menu->addItem(outlets.lockoutItem);
   menu->addItem(MenuItem::separator());
-  outlets.preferencesItem = std::make_shared<MenuItem>("Preferences…");
+  outlets.preferencesItem =
+      std::make_shared<MenuItem>("Preferences…", [&actions](MenuItem&) { actions.openPreferences(); });
   menu->addItem(outlets.preferencesItem);
   menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
   menu->addItem(
