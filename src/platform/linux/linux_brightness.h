@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/linux/linux_backlight.h"
+#include "platform/linux/x11_dpms.h"
+#include "platform/linux/x11_gamma.h"
 #include "platform/services/brightness.h"
 
 namespace sg {
 
-// The display's backlight.
+// The display's backlight, the monitors' DPMS and their gamma, each
+// offered as the machine and the X server have it now.
 class LinuxBrightness : public Brightness {
  public:
   bool offers(DisplayControl control) const override;
@@ -14,6 +17,8 @@ class LinuxBrightness : public Brightness {
 
  private:
   LinuxBacklight backlight_;
+  X11Dpms dpms_;
+  X11Gamma gamma_;
 };
 
 }  // namespace sg
