@@ -13,6 +13,7 @@
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
+#include "display/display_light.h"
 #include "display/display_power.h"
 #include "display/sleep_observer.h"
 #include "input/circuit_window.h"
@@ -117,6 +118,7 @@ class AppDelegate : public InterfaceActions {
   TextColoring textColoring_;
   BatteryIndicator battery_;
   BackgroundComposer backgroundComposer_;
+  DisplayLight displayLight_;
   DisplayPower displayPower_;
   Dimming dimming_;
   MusicPanel music_;
