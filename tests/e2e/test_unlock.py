@@ -24,6 +24,9 @@ PAUSE = 1.2
 # The program counts as locked down 0.4 s after the lock; only then is the
 # typed password taken. Waited with room to spare.
 LOCKED_DOWN = 1.0
+# The icon row hangs from the top-right corner, within these top rows at
+# the scales the tests use.
+ICON_ROW_ROWS = 60
 
 
 def type_keys(session, text):
@@ -184,12 +187,55 @@ def white_field_centre(session):
     return sum(x for _, x in rows) // len(rows), sum(y for y, _ in rows) // len(rows)
 
 
+def moon_centre(session):
+    """Where a click presses the moon button: beside the rightmost white
+    of the icon row, white on the linen, along the top of the first
+    monitor; None while the row is not drawn."""
+    width, _, pixels = session.screenshot()
+    monitor_width = next(w for x, y, w, _ in session.monitors() if (x, y) == (0, 0))
+    white = b"\xff" * 3
+    found = None
+    for y in range(ICON_ROW_ROWS):
+        row = pixels[3 * width * y:3 * (width * y + monitor_width)]
+        end = len(row)
+        while (at := row.rfind(white, 0, end)) >= 0 and at % 3:
+            end = at + 2
+        if at >= 0 and (found is None or at // 3 > found[0]):
+            found = (at // 3, y)
+    return found and (found[0] - 2, found[1])
+
+
+def click(session, x, y):
+    session.xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+def show_field(session):
+    """Shows the password field with the moon button, unless a lock before
+    left it shown; answers the field's centre."""
+    moon = wait_for(lambda: moon_centre(session), "the moon button")
+    # The lock screen is drawn whole: a field that shows is there by now.
+    if white_field_centre(session) is None:
+        click(session, *moon)
+    return wait_for(lambda: white_field_centre(session), "the password field")
+
+
 class TypedPassword(unittest.TestCase):
+    def test_the_field_shows_only_while_the_moon_button_says_so(self):
+        with locked_session(order_matters=True) as (session, _):
+            moon = wait_for(lambda: moon_centre(session), "the moon button")
+            self.assertIsNone(white_field_centre(session), "the field shows before the moon is pressed")
+            click(session, *moon)
+            wait_for(lambda: white_field_centre(session), "the moon to show the field")
+            click(session, *moon)
+            wait_for(lambda: white_field_centre(session) is None, "the moon to hide the field")
+            # The keys are the unlock sequence's again.
+            type_keys(session, PASSWORD)
+            wait_for_unlock(session)
+
     def test_return_in_the_field_unlocks_with_the_password_only(self):
         with locked_session(order_matters=True) as (session, lock_windows):
             locked_at = time.monotonic()
-            x, y = wait_for(lambda: white_field_centre(session), "the password field")
-            session.xdotool("mousemove", str(x), str(y), "click", "1")
+            click(session, *show_field(session))
             time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
             for name, text in [("a part of it", PASSWORD[:-1]), ("in capitals", PASSWORD.upper())]:
                 with self.subTest(name):
