@@ -36,6 +36,7 @@ std::shared_ptr<TextField> makePasswordField() {
       makeSecureField(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26), 15);
   field->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin |
                              flexibleTopMargin);
+  field->setClearsOnEscape(true);
   // Until the moon button shows it: keys go to the unlock sequence.
   field->setHidden(true);
   return field;

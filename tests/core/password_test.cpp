@@ -54,6 +54,23 @@ TEST_F(PasswordTest, FirstRunSetupStoresTheSequenceOwnerOnly) {
   EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(PasswordTest, SetupFieldsTakeTheDesktopsEditingKeys) {
+  start();
+  Window& setup = *o().setPassword;
+  typeInto(setup, "slip");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::a, u"\x01", modifier::control});
+  typeInto(setup, "abc");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::tab, u"\t", 0});
+  typeInto(setup, "oops");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::deleteKey, u"\x7f", modifier::control});
+  typeInto(setup, "abc");
+  // Escape empties only the lock screen's field.
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::escape, u"\x1b", 0});
+  pressReturn(setup);
+  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{"Password saved successfully!"});
+  EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"a", "b", "c"}));
+}
+
 TEST_F(PasswordTest, EmptyPasswordAsksFirst) {
   start();
   delegate->saveNewPassword();
@@ -323,6 +340,19 @@ TEST_F(TypedPasswordTest, EmptyFieldAndHiddenField) {
   field().setHidden(false);
   delegate->passwordEntered(field());
   EXPECT_FALSE(lockWindow().isVisible());
+}
+
+TEST_F(TypedPasswordTest, EscapeEmptiesTheField) {
+  lockWith({"p", "w"});
+  const Rect f = field().frame();
+  lockWindow().mouseDown({f.origin.x + 5, f.origin.y + 5});
+  typeInto(lockWindow(), "slip");
+  lockWindow().keyDown(Event{Event::keyDown, 0, 0, keycode::escape, u"\x1b", 0});
+  EXPECT_EQ(field().stringValue(), "");
+  EXPECT_EQ(lockWindow().firstResponder(), &field());
+  typeInto(lockWindow(), "pw");
+  pressReturn(lockWindow());
+  EXPECT_TRUE(delegate->getUnlocking());
 }
 
 TEST_F(TypedPasswordTest, DoNotDisturbHidesTheFieldAndGivesKeysBackToTheSequence) {

@@ -108,6 +108,24 @@ class PasswordSetup(unittest.TestCase):
                 self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
             self.assertEqual(stat.S_IMODE(os.stat(session.password_path).st_mode), 0o600)
 
+    def test_the_fields_take_the_desktops_editing_keys(self):
+        with Session(accessibility=True) as session:
+            session.start_program()
+            setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
+            session.xdotool("windowfocus", "--sync", str(setup))
+            # A slip in each field: Ctrl+A selects the first for the password
+            # to replace, Ctrl+BackSpace deletes all of the second; Return
+            # in the second saves.
+            for slip, keys, then in (("slip", "ctrl+a", "Tab"), ("oops", "ctrl+BackSpace", "Return")):
+                session.xdotool("type", slip)
+                session.xdotool("key", keys)
+                session.xdotool("type", "Ab3!")
+                session.xdotool("key", then)
+            wait_for(lambda: session.dialog_texts() == [SAVED],
+                     lambda: f"{SAVED!r}, shown: {session.dialog_texts()}")
+            with open(session.password_path, "rb") as file:
+                self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
+
     def test_the_window_manager_cannot_close_the_setup_window(self):
         with Session() as session:
             session._spawn(["openbox", "--sm-disable"], "openbox.log")
@@ -249,6 +267,27 @@ class TypedPassword(unittest.TestCase):
                 self.assertTrue(stays_locked(session, lock_windows))
             session.xdotool("key", "Return")
             wait_for_unlock(session)
+
+    def test_the_field_takes_the_desktops_editing_keys(self):
+        # Each row: a slip typed into the field, the keys that mend it, then
+        # the password and Return, which unlock only if the slip is gone.
+        with locked_session(order_matters=True) as (session, _):
+            for name, keys in [
+                ("Ctrl+A selects the slip, which the password replaces", ["ctrl+a"]),
+                ("Ctrl+BackSpace deletes all before the cursor", ["ctrl+BackSpace"]),
+                ("Escape empties the field", ["Escape"]),
+            ]:
+                with self.subTest(name):
+                    if session.covering_windows() is None:
+                        session.lock()
+                    locked_at = time.monotonic()
+                    click(session, *show_field(session))
+                    time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
+                    type_keys(session, "slip")
+                    session.xdotool("key", *keys)
+                    type_keys(session, PASSWORD)
+                    session.xdotool("key", "Return")
+                    wait_for_unlock(session)
 
 
 if __name__ == "__main__":
