@@ -124,6 +124,10 @@ void BackgroundComposer::updateIconPositions(bool force) {
 }
 
 void BackgroundComposer::applicationDidChangeScreenParameters() {
+  // Built again for any change, also of the main screen's width or height
+  // alone: kept, the background would cover only the screen it was made
+  // for, and the icon row would stay where that screen's corner was.
+  background_.backgroundReady = false;
   if (!state_.lockActive) {
     prepareBackground();
     return;
