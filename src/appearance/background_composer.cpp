@@ -67,7 +67,10 @@ void BackgroundComposer::buildMainBackground() {
       if (!picture) background_.customImageFailed = true;
       break;
     case clearBackground:
-      e.window->setAlphaValue(0);
+      // The lock transition brings the window in from there; built again
+      // while the lock screen is up, it stays as it is, or nothing of the
+      // lock screen would show where a compositing manager honours it.
+      if (!state_.lockActive) e.window->setAlphaValue(0);
       e.window->setBackgroundColor(Color::white(0));
       e.background->setImage(nullptr);
       break;

@@ -219,6 +219,14 @@ TEST_F(BackgroundTest, ClearBackgroundIsSeeThroughWhileFurtherScreensShowLinen) 
   const auto* further =
       dynamic_cast<const ImageView*>(elements().windows[1]->contentView()->subviews()[0].get());
   EXPECT_FALSE(further->image());
+  // Built again for a change of the screens while locked, it is no less
+  // to be seen: no transition would bring it in again.
+  platform.loop.advance(1);
+  ASSERT_EQ(elements().window->alphaValue(), 1);
+  platform.screensService.change({makeRect(0, 0, 2720, 1024)});
+  EXPECT_EQ(elements().window->alphaValue(), 1);
+  EXPECT_EQ(elements().window->frame(), makeRect(0, 0, 2720, 1024));
+  EXPECT_EQ(elements().window->backgroundColor(), Color::white(0));
 }
 
 TEST_F(BackgroundTest, ItemColouringFollowsTheLightnessUnderTheLock) {
