@@ -15,7 +15,7 @@ AppDelegate::AppDelegate(Platform& platform)
                           {layout_, textColoring_, battery_}),
       displayPower_(platform, settings_, timers_),
       dimming_(platform, settings_, state_),
-      music_(platform, settings_, timers_, outlets_.lockScreen),
+      music_(platform, settings_, state_, timers_, outlets_.lockScreen),
       clock_(platform, settings_, state_, timers_, outlets_.lockScreen, battery_, music_),
       mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
       doNotDisturb_(platform, settings_, outlets_.lockScreen),
@@ -84,6 +84,9 @@ void AppDelegate::observePlatform() {
   // The login manager asks every session to lock, for one.
   notifications.observeLockRequested([this] { lockController_.lock(); });
   platform_.screens().observeChanges([this] { backgroundComposer_.applicationDidChangeScreenParameters(); });
+  // A player that goes or comes while locked is seen at once, not at the
+  // next redraw.
+  platform_.musicPlayer().observeChanges([this] { music_.playerChanged(); });
   platform_.presentation().observeRefusal(
       [this](InputRefusal refusal) { holdNotice_.inputRefused(refusal); });
   platform_.presentation().observeLockDown([this] { lockController_.lockedDown(); });

@@ -146,5 +146,34 @@ TEST_F(MusicPanelTest, MediaKeysRedrawAtOnceOrAfterTheTrackChanged) {
   EXPECT_EQ(text(), "Now Playing: Three");
 }
 
+TEST_F(MusicPanelTest, APlayerThatGoesOrComesWhileLockedIsDrawnAtOnce) {
+  play("Tune", PlayerState::paused);
+  startAndLock();
+  EXPECT_EQ(text(), "Now Paused: Tune");
+  // Paused: no end-of-track timer, and the one-second check sees no change.
+  player().running = false;
+  player().change();
+  EXPECT_EQ(text(), "");
+  EXPECT_FALSE(e().albumCover->image());
+  EXPECT_FALSE(e().playPauseImage->image());
+  play("Other", PlayerState::paused);
+  player().change();
+  EXPECT_EQ(text(), "Now Paused: Other");
+  EXPECT_EQ(stateImage(), "pausewhite");
+
+  // A seek is a change too: the end of the track is then timed from there.
+  play("Other", PlayerState::playing, 180, 170);
+  player().change();
+  player().track->name = "Last";
+  platform.loop.advance(10.1);
+  EXPECT_EQ(text(), "Now Playing: Last");
+
+  delegate->lockController().unlock();
+  platform.loop.advance(1);
+  player().running = false;
+  player().change();
+  EXPECT_EQ(text(), "Now Playing: Last");
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -1,6 +1,7 @@
 """The music panel in the lower-left corner of the lock screen, told by
-MPRIS players on the session bus: a real mpv playing, paused and gone, and a
-player of our own that sends hostile values while another one hangs."""
+MPRIS players on the session bus: a real mpv playing, paused and gone, mpvs
+that come and go while locked, and a player of our own that sends hostile
+values while another one hangs."""
 
 import os
 import subprocess
@@ -67,6 +68,11 @@ def settled(session, rect):
     return wait_for(twice, "the panel to settle")
 
 
+def artwork_of(session, colour):
+    """The panel shows a cover of `colour`."""
+    return near(mean(area(session.screenshot(), ARTWORK)), over_background(colour, ARTWORK_ALPHA))
+
+
 def locked_session(session):
     background = os.path.join(session.root, "background.png")
     # The screen's shape, so that it fills the screen whether filled or fitted.
@@ -128,6 +134,52 @@ class RealPlayer(unittest.TestCase):
             # At the end of the track mpv quits; the panel is drawn again then.
             mpv.wait(HANG_GUARD)
             wait_for(lambda: empty(session.screenshot()), "the panel to empty")
+            session.assert_running()
+            self.assertEqual(session.grab_state("keyboard"), "held")
+
+
+class ComingAndGoing(unittest.TestCase):
+    def test_mpvs_that_go_in_every_way_or_come_while_locked_are_followed(self):
+        with Session() as session:
+            folder = os.path.join(session.root, "music")
+            os.mkdir(folder)
+            tone = os.path.join(folder, "tone.wav")
+            # Ten minutes: its end, when the panel is drawn again, is not reached.
+            session.run(["sox", "-n", "-r", "8000", "-b", "16", "-c", "1", tone, "synth", "600", "sine", "440"])
+            session.run(["convert", "-size", "300x300", "xc:orange", os.path.join(folder, "cover.jpg")])
+            locked_session(session)
+            bus = session.session_bus
+
+            def start_mpv(log):
+                mpv = session._spawn([*MPV, tone], log)
+                name = wait_for(lambda: next((str(name) for name in bus.list_names()
+                                              if str(name).startswith("org.mpris.MediaPlayer2.mpv")), None),
+                                "mpv on the bus")
+                return mpv, bus.get_object(name, PLAYER_PATH)
+
+            def sought_to_its_end(mpv, player):
+                metadata = player.Get(PLAYER, "Metadata", dbus_interface=PROPERTIES)
+                player.SetPosition(metadata["mpris:trackid"], metadata["mpris:length"], dbus_interface=PLAYER)
+
+            # mpv quits once it has nothing to play, and with it its name.
+            ways = [
+                ("killed", lambda mpv, player: mpv.kill()),
+                ("quit", lambda mpv, player: player.Quit(dbus_interface="org.mpris.MediaPlayer2")),
+                ("stopped", lambda mpv, player: player.Stop(dbus_interface=PLAYER)),
+                ("sought to its end", sought_to_its_end),
+            ]
+            for index, (way, end) in enumerate(ways):
+                with self.subTest(way=way):
+                    mpv, player = start_mpv(f"mpv-{index}.log")
+                    wait_for(lambda: "mpris:artUrl" in player.Get(PLAYER, "Metadata", dbus_interface=PROPERTIES),
+                             "mpv to tell of the cover")
+                    # The first before the lock, the others while locked.
+                    if index == 0:
+                        session.lock()
+                    wait_for(lambda: artwork_of(session, ORANGE), "the cover of the new mpv")
+                    end(mpv, player)
+                    mpv.wait(HANG_GUARD)
+                    wait_for(lambda: empty(session.screenshot()), f"the panel to empty, mpv {way}")
             session.assert_running()
             self.assertEqual(session.grab_state("keyboard"), "held")
 

@@ -40,6 +40,13 @@ class TestMusicPlayer : public MusicPlayer {
   std::optional<Track> currentTrack() const override { return running ? track : std::nullopt; }
   PlayerState playerState() const override { return running ? state : PlayerState::stopped; }
   double playerPosition() const override { return position; }
+
+  std::vector<std::function<void()>> observers;
+  void observeChanges(std::function<void()> observer) override { observers.push_back(std::move(observer)); }
+  // Tells the observers, as the backend does after a player's signal.
+  void change() {
+    for (const auto& o : observers) o();
+  }
 };
 
 // Seven points a byte, whatever the font.

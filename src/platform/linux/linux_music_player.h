@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/linux/linux_mpris_values.h"
 #include "platform/services/music_player.h"
@@ -19,7 +20,8 @@ class LinuxImages;
 // The MPRIS 2 player of the session bus that plays, else the first one by
 // name. What each player tells is kept from its signals and from calls
 // whose answers are never waited for, so that asking never touches the bus
-// and a player that hangs holds up nothing.
+// and a player that hangs holds up nothing. A player is followed from its
+// name's coming onto the bus to its leaving it.
 class LinuxMusicPlayer : public QObject, public MusicPlayer {
   Q_OBJECT
 
@@ -31,6 +33,7 @@ class LinuxMusicPlayer : public QObject, public MusicPlayer {
   std::optional<Track> currentTrack() const override;
   PlayerState playerState() const override;
   double playerPosition() const override;
+  void observeChanges(std::function<void()> observer) override;
 
  private slots:
   void nameOwnerChanged(const QDBusMessage& signal);
@@ -82,12 +85,16 @@ class LinuxMusicPlayer : public QObject, public MusicPlayer {
   void apply(const QString& name, Player& player, const QVariantMap& properties, bool all);
   void forEachPlayerOf(const QString& owner, const std::function<void(const QString&, Player&)>& action);
   Player* find(const QString& name, std::uint64_t serial);
+  // After anything that a player tells or its name's owner changes.
+  void changed();
   const Player* chosen() const;
   ImagePtr artworkOf(const Player& player) const;
 
   LinuxImages& images_;
   std::map<QString, Player> players_;
   std::uint64_t serials_ = 0;
+  std::vector<std::function<void()>> observers_;
+  bool notifying_ = false;
 };
 
 }  // namespace sg
