@@ -44,7 +44,7 @@ AppDelegate::AppDelegate(Platform& platform)
       lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),
       loginItem_(platform.loginItems(), settings_, store_),
       windowController_(state_, hotKey_, matcher_, capsLock_),
-      keyListener_(state_, displayPower_, music_, platform.runLoop()),
+      keyListener_(state_, displayPower_, platform.musicPlayer(), music_, platform.runLoop()),
       delayedLock_(platform.runLoop(), lockController_),
       statusMenuActions_(platform, state_, outlets_, hotKey_),
       viewForStatus_(platform, state_, outlets_.statusMenu, lockController_),

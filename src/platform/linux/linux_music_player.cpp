@@ -35,8 +35,8 @@ QDBusMessage busCall(const QString& method) {
   return QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface, method);
 }
 
-QDBusMessage playerCall(const QString& owner, const QString& method) {
-  QDBusMessage message = QDBusMessage::createMethodCall(owner, kPlayerPath, kProperties, method);
+QDBusMessage playerCall(const QString& owner, const QString& method, const QString& interface = kProperties) {
+  QDBusMessage message = QDBusMessage::createMethodCall(owner, kPlayerPath, interface, method);
   // Sent to the unique name already, which nothing can start; said twice.
   message.setAutoStartService(false);
   return message;
@@ -256,6 +256,7 @@ void LinuxMusicPlayer::apply(const QString& name, Player& player, const QVariant
 }
 
 void LinuxMusicPlayer::changed() {
+  choose();
   if (notifying_) return;
   // Once for all that one pass of the loop brings: a player tells a
   // change in several signals.
@@ -266,20 +267,57 @@ void LinuxMusicPlayer::changed() {
   });
 }
 
-const LinuxMusicPlayer::Player* LinuxMusicPlayer::chosen() const {
-  const Player* first = nullptr;
-  // By name, so that the choice among idle players does not change.
+void LinuxMusicPlayer::choose() {
+  const auto rank = [](const Player& player) {
+    if (!player.answered) return 0;
+    if (player.status == mpris::Status::playing) return 3;
+    return player.title.empty() ? 1 : 2;
+  };
+  // The player shown stays shown until another one ranks above it, so that
+  // the key that paused it starts it again; among the others the first by
+  // name, so that the choice among idle players does not change.
+  const auto shown = players_.find(shown_);
+  int best = shown != players_.end() ? rank(shown->second) : 0;
+  QString choice = best > 0 ? shown_ : QString();
   for (const auto& [name, player] : players_) {
-    if (!player.answered) continue;
-    if (player.status == mpris::Status::playing) return &player;
-    if (!first) first = &player;
+    if (rank(player) > best) {
+      best = rank(player);
+      choice = name;
+    }
   }
-  return first;
+  shown_ = choice;
+}
+
+const LinuxMusicPlayer::Player* LinuxMusicPlayer::chosen() const {
+  const auto shown = players_.find(shown_);
+  return shown != players_.end() && shown->second.answered ? &shown->second : nullptr;
+}
+
+void LinuxMusicPlayer::tell(const QString& method) {
+  const Player* player = chosen();
+  if (!player) return;
+  auto* watcher =
+      new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
+                                      playerCall(player->owner, method, kPlayerInterface), kCallTimeoutMs),
+                                  this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, name = shown_, serial = player->serial](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            // What the player made of it, also from one that does not
+            // signal it; whatever it answered.
+            if (find(name, serial)) fetchProperties(name);
+          });
 }
 
 void LinuxMusicPlayer::observeChanges(std::function<void()> observer) {
   observers_.push_back(std::move(observer));
 }
+
+void LinuxMusicPlayer::playPause() { tell(QStringLiteral("PlayPause")); }
+
+void LinuxMusicPlayer::next() { tell(QStringLiteral("Next")); }
+
+void LinuxMusicPlayer::previous() { tell(QStringLiteral("Previous")); }
 
 ImagePtr LinuxMusicPlayer::artworkOf(const Player& player) const {
   if (player.artworkRead && player.artworkUrl == player.artUrl) return player.artwork;

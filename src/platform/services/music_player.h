@@ -34,6 +34,11 @@ class MusicPlayer {
   // tell may have changed: a player came or went, or told of another
   // track, state or position.
   virtual void observeChanges(std::function<void()> observer) = 0;
+  // The media keys, for the player whose track is answered; nothing waits
+  // for the player, whose answer comes as a change.
+  virtual void playPause() = 0;
+  virtual void next() = 0;
+  virtual void previous() = 0;
 };
 
 }  // namespace sg
