@@ -16,7 +16,7 @@ AppDelegate::AppDelegate(Platform& platform)
       displayLight_(platform.brightness(), platform.log()),
       displayPower_(platform, settings_, timers_, displayLight_),
       dimming_(platform, settings_, state_, displayLight_),
-      music_(platform, settings_, timers_, outlets_.lockScreen),
+      music_(platform, settings_, state_, timers_, outlets_.lockScreen),
       clock_(platform, settings_, state_, timers_, outlets_.lockScreen, battery_, music_),
       mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
       doNotDisturb_(platform, settings_, outlets_.lockScreen),
@@ -45,7 +45,7 @@ AppDelegate::AppDelegate(Platform& platform)
       lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),
       loginItem_(platform.loginItems(), settings_, store_),
       windowController_(state_, hotKey_, matcher_, capsLock_),
-      keyListener_(state_, displayPower_, music_, platform.runLoop()),
+      keyListener_(state_, displayPower_, platform.musicPlayer(), music_, platform.runLoop()),
       delayedLock_(platform.runLoop(), lockController_),
       statusMenuActions_(platform, state_, lockController_, outlets_, hotKey_, preferencesWindow_),
       viewForStatus_(platform, state_, outlets_.statusMenu, lockController_),
@@ -85,6 +85,9 @@ void AppDelegate::observePlatform() {
   // The login manager asks every session to lock, for one.
   notifications.observeLockRequested([this] { lockController_.lock(); });
   platform_.screens().observeChanges([this] { backgroundComposer_.applicationDidChangeScreenParameters(); });
+  // A player that goes or comes while locked is seen at once, not at the
+  // next redraw.
+  platform_.musicPlayer().observeChanges([this] { music_.playerChanged(); });
   platform_.presentation().observeRefusal(
       [this](InputRefusal refusal) { holdNotice_.inputRefused(refusal); });
   platform_.presentation().observeLockDown([this] { lockController_.lockedDown(); });

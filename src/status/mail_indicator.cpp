@@ -36,10 +36,16 @@ void MailIndicator::updateMail() {
   scriptRunning_ = true;
   platform_.scripts().run("Mail", [this](const ScriptResult& result) {
     scriptRunning_ = false;
-    if (result.status == ScriptResult::Status::loadError)
-      platform_.log().log("Mail applescript load error: " + result.error);
-    else if (result.status == ScriptResult::Status::runError)
-      platform_.log().log("Mail applescript run error: " + result.error);
+    if (result.status == ScriptResult::Status::loadError) {
+      // A script that cannot be loaded stays so until someone mends it:
+      // said once, not at every try of every lock.
+      if (result.error != lastLoadError_) platform_.log().log("Mail script load error: " + result.error);
+      lastLoadError_ = result.error;
+      return;
+    }
+    lastLoadError_.reset();
+    if (result.status == ScriptResult::Status::runError)
+      platform_.log().log("Mail script run error: " + result.error);
   });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
 #include "lock/lock_state.h"
@@ -32,6 +35,8 @@ class MailIndicator {
   int mailCount_ = 0;
   // A slow script is not started again before it ends.
   bool scriptRunning_ = false;
+  // What the last try could not load, if it could not.
+  std::optional<std::string> lastLoadError_;
 };
 
 }  // namespace sg

@@ -16,6 +16,10 @@ const Font kTextFont{"Lucida Grande", 15};
 constexpr double kShortestWait = 1.0;
 }  // namespace
 
+void MusicPanel::playerChanged() {
+  if (state_.lockActive) updateiTunes();
+}
+
 void MusicPanel::updateiTunes() {
   invalidate(timers_.musicTimer);
   if (!settings_.showMusic) return;

@@ -325,14 +325,14 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self):
+    def start_program(self, executable=STILLGATE):
         # Its own process group, with its guard and any stillgate the guard
         # starts again: all of it ends with the session, and nothing of it
         # lives on into the next test's X server, which may get the same
         # display number.
         group = []
         self._cleanup.callback(lambda: [kill_group(pid) for pid in group])
-        self.program = self._spawn([STILLGATE], "stillgate.log", start_new_session=True)
+        self.program = self._spawn([executable], "stillgate.log", start_new_session=True)
         group.append(self.program.pid)
         wait_for(
             lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),

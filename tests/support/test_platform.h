@@ -42,6 +42,18 @@ class TestMusicPlayer : public MusicPlayer {
   std::optional<Track> currentTrack() const override { return running ? track : std::nullopt; }
   PlayerState playerState() const override { return running ? state : PlayerState::stopped; }
   double playerPosition() const override { return position; }
+
+  // What the player was told, by name: "playPause", "next", "previous".
+  std::vector<std::string> told;
+  std::vector<std::function<void()>> observers;
+  void observeChanges(std::function<void()> observer) override { observers.push_back(std::move(observer)); }
+  void playPause() override { told.emplace_back("playPause"); }
+  void next() override { told.emplace_back("next"); }
+  void previous() override { told.emplace_back("previous"); }
+  // Tells the observers, as the backend does after a player's signal.
+  void change() {
+    for (const auto& o : observers) o();
+  }
 };
 
 // Seven points a byte, whatever the font.
