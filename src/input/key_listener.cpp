@@ -13,6 +13,7 @@ constexpr std::int64_t kPlayPause = 16;
 constexpr std::int64_t kNext = 19;
 constexpr std::int64_t kPrevious = 20;
 constexpr std::int64_t kKeyDown = 0xA;
+constexpr std::int64_t kRepeat = 0x1;
 // The player has moved to the other track by then.
 constexpr double kTrackChangeDelay = 0.2;
 }  // namespace
@@ -25,10 +26,10 @@ void KeyListener::sendEvent(const Event& event) {
   if (state_.lockActive && event.type == Event::keyDown) display_.wakeDisplay();
   if (state_.lockActive && event.type == Event::systemDefined && event.subtype == kMediaKeys) {
     // Both the press and the release of a key redraw; the player is told
-    // once, at the press. The grab keeps the key from anyone else who
-    // would tell it.
+    // once, at the first press of a held key. The grab keeps the key from
+    // anyone else who would tell it.
     const std::int64_t key = (event.data1 & 0xffffffff) >> 16;
-    if ((event.data1 & 0xff00) >> 8 == kKeyDown) {
+    if ((event.data1 & 0xff00) >> 8 == kKeyDown && (event.data1 & kRepeat) == 0) {
       if (key == kPlayPause) player_.playPause();
       if (key == kNext) player_.next();
       if (key == kPrevious) player_.previous();

@@ -14,7 +14,9 @@ struct Event {
     flagsChanged = 12,
     // The key window lost the focus, or the like.
     appKitDefined = 13,
-    // Media keys: subtype 8, the key's code in the high half of data1.
+    // Media keys: subtype 8, the key's code in the high half of data1, its
+    // state (0xA pressed, 0xB released) in bits 8 to 15, and bit 0 set when
+    // the press is the key's own repeat.
     systemDefined = 14,
   };
 

@@ -28,11 +28,11 @@ class MusicPanelTest : public DelegateTest {
     delegate->lock();
   }
   // `state` 0xA is a key's press, 0xB its release.
-  void mediaKey(int code, int state = 0) {
+  void mediaKey(int code, int state = 0, bool repeat = false) {
     Event key;
     key.type = Event::systemDefined;
     key.subtype = 8;
-    key.data1 = std::int64_t{code} << 16 | std::int64_t{state} << 8;
+    key.data1 = std::int64_t{code} << 16 | std::int64_t{state} << 8 | (repeat ? 1 : 0);
     for (const auto& observer : platform.eventsService.observers) observer(key);
   }
   void pressMediaKey(int code) {
@@ -187,10 +187,17 @@ TEST_F(MusicPanelTest, MediaKeysAreToldToThePlayerOncePerPress) {
   pressMediaKey(19);
   pressMediaKey(20);
   pressMediaKey(17);
-  // A release alone tells nothing, nor a key without its state.
+  // A release alone tells nothing, nor a key without its state, nor the
+  // presses by which a held key repeats.
   mediaKey(16, 0xB);
   mediaKey(19);
-  EXPECT_EQ(player().told, (std::vector<std::string>{"playPause", "next", "previous"}));
+  mediaKey(19, 0xA);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    mediaKey(19, 0xB);
+    mediaKey(19, 0xA, true);
+  }
+  mediaKey(19, 0xB);
+  EXPECT_EQ(player().told, (std::vector<std::string>{"playPause", "next", "previous", "next"}));
 
   // Without the panel too: while locked, nobody else hears the keys.
   player().told.clear();

@@ -5,6 +5,7 @@ and one that sends hostile values while another one hangs."""
 
 import os
 import subprocess
+import time
 import unittest
 
 import dbus
@@ -307,6 +308,12 @@ class MediaKeys(unittest.TestCase):
             wait_for(lambda: artwork_of(session, GREEN), "the next track's cover")
             key("XF86AudioPrev", ["PlayPause"] * 2 + ["Next", "Previous"])
             wait_for(lambda: artwork_of(session, ORANGE), "the previous track's cover")
+            # Held, the key repeats; the player hears it once. The key after it
+            # comes in order behind anything that the repeats told.
+            session.xdotool("keydown", "XF86AudioNext")
+            time.sleep(1)
+            session.xdotool("keyup", "XF86AudioNext")
+            key("XF86AudioPrev", ["PlayPause"] * 2 + ["Next", "Previous"] * 2)
             self.assertEqual(calls("org.mpris.MediaPlayer2.aaa"), [])
 
             # Its name leaves the bus while its process stays: the other is shown.
