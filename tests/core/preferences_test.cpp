@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "support/delegate_fixture.h"
 
@@ -111,8 +112,14 @@ TEST_F(PreferencesTest, TheTimeoutTakesItsNumberOnlyOnReturn) {
     float memory;
     std::int64_t stored;
   };
-  for (const Case& c : {Case{"2.5", 2.5f, 2}, Case{"-3", -3.0f, -3}, Case{"abc", 0, 0}, Case{"nan", 0, 0},
-                        Case{"1e40", 0, 0}, Case{"3e9", 3e9f, 2147483647}}) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  constexpr float least = std::numeric_limits<float>::denorm_min();
+  // A number above 0 never becomes a delay of 0 in the file, which would
+  // turn the display off the moment a lock starts after the next start.
+  for (const Case& c :
+       {Case{"2.5", 2.5f, 2}, Case{"0.5", 0.5f, 1}, Case{"0.001", 0.001f, 1}, Case{"1e-50", least, 1},
+        Case{"1.99", 1.99f, 1}, Case{"-3", -3.0f, 0}, Case{"0", 0, 0}, Case{"abc", 0, 0}, Case{"nan", 0, 0},
+        Case{"1e40", largest, 2147483647}, Case{"-1e40", -largest, 0}, Case{"3e9", 3e9f, 2147483647}}) {
     commit(*o().timeoutTextBox, c.text);
     EXPECT_EQ(delegate->settings().timeoutTime, c.memory) << c.text;
     EXPECT_EQ(properties().at("timeoutTime"), PlistValue(c.stored)) << c.text;
@@ -127,6 +134,20 @@ TEST_F(PreferencesTest, TheTimeoutTakesItsNumberOnlyOnReturn) {
   platform.loop.advance(10);
   platform.brightnessService.writes.clear();
   platform.loop.advance(139);
+  EXPECT_TRUE(platform.brightnessService.writes.empty());
+  platform.loop.advance(1.5);
+  EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0});
+}
+
+TEST_F(PreferencesTest, HalfAMinuteTurnsTheDisplayOffAfterAWholeOneFromTheNextStart) {
+  startWith({{"timeout", true}, {"timeoutTime", 4}});
+  open();
+  commit(*o().timeoutTextBox, "0.5");
+  EXPECT_EQ(properties().at("timeoutTime"), PlistValue(1));
+  start();
+  EXPECT_EQ(delegate->settings().timeoutTime, 1.0f);
+  delegate->lock();
+  platform.loop.advance(59);
   EXPECT_TRUE(platform.brightnessService.writes.empty());
   platform.loop.advance(1.5);
   EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0});

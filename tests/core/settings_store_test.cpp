@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "app/settings.h"
 #include "input/password_store.h"
@@ -272,6 +273,56 @@ TEST(SettingsMirrors, AbsentAndMistypedValuesConvert) {
   EXPECT_FALSE(s.shortcutModifier1);
   EXPECT_EQ(s.shortcutModifier2, PlistValue(256));
   EXPECT_FALSE(s.shortcutString);
+}
+
+TEST(SettingsMirrors, ATimeoutThatCannotBeReadOrIsOutOfRangeReadsAsTheDefault) {
+  struct Case {
+    const char* name;
+    std::optional<PlistValue> stored;
+    float minutes;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {
+           Case{"7", 7, 7},
+           Case{"0", 0, 0},
+           Case{"string 7", "7", 7},
+           Case{"2.5", 2.5, 2},
+           Case{"0.5", 0.5, 1},
+           Case{"true", true, 1},
+           Case{"the most", 2147483647, 2147483647.0f},
+           Case{"absent", std::nullopt, 5},
+           Case{"NaN", nan, 5},
+           Case{"infinity", inf, 5},
+           Case{"-1", -1, 5},
+           Case{"2^63-1", std::numeric_limits<std::int64_t>::max(), 5},
+           Case{"2^31", std::int64_t{1} << 31, 5},
+           Case{"2^32", std::int64_t{1} << 32, 5},
+           Case{"a word", "soon", 5},
+           Case{"a date", PlistDate{5}, 5},
+       }) {
+    PlistDictionary file{{"timeout", true}};
+    if (c.stored) file["timeoutTime"] = *c.stored;
+    Settings s;
+    s.load(file);
+    EXPECT_EQ(s.timeoutTime, c.minutes) << c.name;
+  }
+}
+
+TEST(SettingsMirrors, NumbersBeyondTheirMirrorReadAsAbsent) {
+  Settings s;
+  s.load({{"lockBrightnes", std::numeric_limits<double>::quiet_NaN()},
+          {"wiggleStrength", std::int64_t{1} << 32 | 5},
+          {"startAnimation", std::numeric_limits<std::int64_t>::max()},
+          {"shortcutKey", -(std::int64_t{1} << 40)},
+          {"closeAnimation", 1e300}});
+  EXPECT_EQ(s.lockBrightness, 0);
+  EXPECT_EQ(s.wiggleStrength, 0);
+  EXPECT_EQ(s.startAnimation, 0);
+  EXPECT_EQ(s.shortcutKey, 0);
+  EXPECT_EQ(s.closeAnimation, 0);
+  s.load({{"lockBrightnes", 1e300}});
+  EXPECT_EQ(s.lockBrightness, 0);
 }
 
 TEST(PropertyLists, RoundTripEveryType) {
