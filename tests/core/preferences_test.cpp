@@ -153,6 +153,85 @@ TEST_F(PreferencesTest, HalfAMinuteTurnsTheDisplayOffAfterAWholeOneFromTheNextSt
   EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0});
 }
 
+TEST_F(PreferencesTest, ChangesOnAFullDiskAreKeptToldOnceAndStoredByTheNextWriteThatSucceeds) {
+  startWith({{"showMusic", false}, {"showTime", true}, {"userNote", "keep me"}});
+  open();
+  const PlistDictionary before = properties();
+  {
+    FileSizeLimit full(0);
+    o().musicCheck->performClick();
+    o().timeCheck->performClick();
+    o().flatCheck->performClick();
+  }
+  EXPECT_EQ(properties(), before);
+  EXPECT_TRUE(delegate->settings().showMusic);
+  EXPECT_FALSE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().flat);
+  auto& sheets = platform.dialogsService.sheets;
+  ASSERT_EQ(sheets.size(), 1u) << "told once, not at every change";
+  EXPECT_EQ(sheets[0].window, &window());
+  EXPECT_EQ(sheets[0].message.rfind("Your settings could not be saved: File too large.", 0), 0u)
+      << sheets[0].message;
+  EXPECT_EQ(sheets[0].buttons, std::vector<std::string>{"OK"});
+  platform.dialogsService.answer(1000);
+
+  o().dimCheck->performClick();
+  PlistDictionary after = before;
+  after["showMusic"] = true;
+  after["showTime"] = false;
+  after["flat"] = true;
+  after["dim"] = true;
+  EXPECT_EQ(properties(), after);
+  EXPECT_TRUE(sheets.empty());
+
+  // The next start has every change.
+  start();
+  EXPECT_TRUE(delegate->settings().showMusic);
+  EXPECT_FALSE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().flat);
+  EXPECT_TRUE(delegate->settings().dim);
+}
+
+TEST_F(PreferencesTest, AFailureIsToldOnThePreferencesWindowOnceItIsUpAndTheLockScreenIsNot) {
+  startWith({});
+  auto& sheets = platform.dialogsService.sheets;
+  {
+    FileSizeLimit full(0);
+    o().musicCheck->performClick();
+  }
+  EXPECT_TRUE(sheets.empty()) << "no window to tell it on";
+  open();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].window, &window());
+  platform.dialogsService.answer(1000);
+  window().close();
+  open();
+  EXPECT_TRUE(sheets.empty()) << "told once";
+
+  // A good write takes back a failure not told yet.
+  window().close();
+  {
+    FileSizeLimit full(0);
+    o().timeCheck->performClick();
+  }
+  o().timeCheck->performClick();
+  open();
+  EXPECT_TRUE(sheets.empty());
+
+  // Nothing comes over the lock screen; the unlock brings it.
+  delegate->lock();
+  {
+    FileSizeLimit full(0);
+    o().flatCheck->performClick();
+  }
+  EXPECT_TRUE(sheets.empty());
+  delegate->lockController().unlock();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].window, &window());
+  EXPECT_EQ(properties().count("flat"), 0u);
+  EXPECT_TRUE(delegate->settings().flat);
+}
+
 TEST_F(PreferencesTest, TheBrightnessAndDimmingAreStoredAsTyped) {
   startWith({});
   open();

@@ -57,6 +57,75 @@ TEST_F(SettingsStoreTest, UnreadableFilesGiveNone) {
   }
 }
 
+// What the store told of its writes.
+struct ToldWrites : SettingsStore::Observer {
+  std::vector<std::string> notSaved;
+  int saved = 0;
+  void settingsNotSaved(const std::string& reason) override { notSaved.push_back(reason); }
+  void settingsSaved() override { ++saved; }
+};
+
+TEST_F(SettingsStoreTest, ChangesThatCouldNotBeWrittenGoIntoEveryLaterWrite) {
+  ToldWrites told;
+  store.setObserver(&told);
+  const PlistDictionary before{{"userNote", "keep me"}, {"showTime", true}};
+  writeDictionary(store.path(), before);
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeKey("showMusic", true));
+    EXPECT_FALSE(store.writeKey("showTime", false));
+    EXPECT_FALSE(store.writeKey("showMusic", false));
+  }
+  EXPECT_EQ(readDictionary(store.path()), before);
+  EXPECT_EQ(store.load(),
+            (PlistDictionary{{"userNote", "keep me"}, {"showTime", false}, {"showMusic", false}}));
+  EXPECT_EQ(namesIn(paths.libraryFolder()), std::vector<std::string>{"properties.plist"});
+  // Told once for the run of failures, with the system's reason.
+  EXPECT_EQ(told.notSaved, std::vector<std::string>{"File too large"});
+  EXPECT_EQ(told.saved, 0);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("could not be written: File too large."), std::string::npos) << log.lines[0];
+
+  ASSERT_TRUE(store.writeKey("flat", true));
+  EXPECT_EQ(
+      readDictionary(store.path()),
+      (PlistDictionary{{"userNote", "keep me"}, {"showTime", false}, {"showMusic", false}, {"flat", true}}));
+  EXPECT_EQ(told.saved, 1);
+  EXPECT_EQ(log.lines.size(), 2u);
+
+  // Once written, a change is the file's: an edit made to it afterwards
+  // stays.
+  writeDictionary(store.path(), {{"showTime", true}});
+  ASSERT_TRUE(store.writeKey("dim", true));
+  EXPECT_EQ(readDictionary(store.path()), (PlistDictionary{{"showTime", true}, {"dim", true}}));
+  EXPECT_EQ(told.saved, 1);
+
+  // A new run of failures is told again.
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeKey("dim", false));
+  }
+  EXPECT_EQ(told.notSaved.size(), 2u);
+  EXPECT_EQ(store.load(), (PlistDictionary{{"showTime", true}, {"dim", false}}));
+}
+
+TEST_F(SettingsStoreTest, AWholeFileThatCouldNotBeWrittenIsWrittenWithTheNextChange) {
+  const PlistDictionary firstRun{{"showTime", true}, {"timeoutTime", 5}};
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeWhole(firstRun));
+  }
+  EXPECT_FALSE(store.exists());
+  EXPECT_EQ(store.load(), firstRun);
+  ASSERT_TRUE(store.writeKey("showMusic", true));
+  EXPECT_EQ(readDictionary(store.path()),
+            (PlistDictionary{{"showTime", true}, {"timeoutTime", 5}, {"showMusic", true}}));
+  // Written, the file is read again: a file deleted now loses what follows.
+  std::filesystem::remove(store.path());
+  EXPECT_FALSE(store.writeKey("flat", true));
+  EXPECT_FALSE(store.exists());
+}
+
 TEST_F(SettingsStoreTest, SetAsideKeepsTheFileBesideIt) {
   writeText(store.path(), "garbage");
   ASSERT_TRUE(store.setAsideUnreadable());
@@ -146,7 +215,9 @@ TEST(SettingsThroughLinks, DanglingLinkIsMissingAndAWriteCreatesItsTarget) {
       EXPECT_TRUE(log.lines.empty());
     } else {
       EXPECT_FALSE(std::filesystem::exists(folder));
-      EXPECT_EQ(log.lines, std::vector<std::string>{"The settings file could not be written."});
+      EXPECT_EQ(log.lines, std::vector<std::string>{"The settings file could not be written: No such file or "
+                                                    "directory. The changes stay in effect and are written "
+                                                    "with the next change."});
     }
   }
 }
