@@ -13,8 +13,9 @@ AppDelegate::AppDelegate(Platform& platform)
       battery_(platform, settings_, outlets_.lockScreen, layout_),
       backgroundComposer_(platform, settings_, store_, state_, outlets_.lockScreen, background_,
                           {layout_, textColoring_, battery_}),
-      displayPower_(platform, settings_, timers_),
-      dimming_(platform, settings_, state_),
+      displayLight_(platform.brightness(), platform.log()),
+      displayPower_(platform, settings_, timers_, displayLight_),
+      dimming_(platform, settings_, state_, displayLight_),
       music_(platform, settings_, timers_, outlets_.lockScreen),
       clock_(platform, settings_, state_, timers_, outlets_.lockScreen, battery_, music_),
       mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
@@ -47,17 +48,17 @@ AppDelegate::AppDelegate(Platform& platform)
       windowController_(state_, hotKey_, matcher_, capsLock_),
       keyListener_(state_, displayPower_, music_, platform.runLoop()),
       delayedLock_(platform.runLoop(), lockController_),
-      statusMenuActions_(platform, state_, outlets_, hotKey_),
+      statusMenuActions_(platform, state_, lockController_, outlets_, hotKey_, preferencesWindow_),
       viewForStatus_(platform, state_, outlets_.statusMenu, lockController_),
       sleepObserver_(settings_, state_, lockController_, displayPower_),
-      scriptApplication_(mail_, lockController_),
+      scriptApplication_(mail_, lockController_, statusMenuActions_),
       startup_(platform, settings_, store_, outlets_, sequence_,
                {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
   store_.setObserver(&unsavedNotice_);
-  bindPreferences(outlets_, {preferencesWindow_, textColoring_, lockImageChoice_, backgroundChoice_,
-                             statusItemSwitches_, displayOptions_, animationChoice_, scheduledLock_,
-                             lockOnWakeOption_, passwordSetup_, hotKey_, loginItem_});
+  bindPreferences(outlets_,
+                  {textColoring_, lockImageChoice_, backgroundChoice_, statusItemSwitches_, displayOptions_,
+                   animationChoice_, scheduledLock_, lockOnWakeOption_, passwordSetup_, hotKey_, loginItem_});
 }
 
 AppDelegate::~AppDelegate() {

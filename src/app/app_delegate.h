@@ -13,6 +13,7 @@
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
+#include "display/display_light.h"
 #include "display/display_power.h"
 #include "display/sleep_observer.h"
 #include "input/circuit_window.h"
@@ -74,6 +75,7 @@ class AppDelegate : public InterfaceActions {
   void shutDownScript() override { shutDown_.shutDownScript(); }
   void cancelShutDown() override { shutDown_.cancelShutDown(); }
   void lock() override { lockController_.lock(); }
+  void openPreferences() override { statusMenuActions_.openPreferences(); }
   void openAbout() override { statusMenuActions_.openAbout(); }
   void openHelp() override { statusMenuActions_.openHelp(); }
   void openUsersSite() override { statusMenuActions_.openUsersSite(); }
@@ -117,6 +119,7 @@ class AppDelegate : public InterfaceActions {
   TextColoring textColoring_;
   BatteryIndicator battery_;
   BackgroundComposer backgroundComposer_;
+  DisplayLight displayLight_;
   DisplayPower displayPower_;
   Dimming dimming_;
   MusicPanel music_;

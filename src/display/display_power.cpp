@@ -2,18 +2,23 @@
 
 namespace sg {
 
-void DisplayPower::getPreviousBrightness() { previousBrightness_ = platform_.brightness().brightness(); }
+void DisplayPower::getPreviousBrightness() {
+  ways_ = light_.forTurningOff();
+  previousBrightness_ = light_.level(ways_.level);
+}
 
 void DisplayPower::turnOffDisplay() {
   platform_.log().log("turning off");
   invalidate(timers_.timeoutTimeTimer);
   displayTurnedOff_ = true;
-  platform_.brightness().setBrightness(0);
+  light_.set(ways_.off, 0);
 }
 
 void DisplayPower::restoreDisplay() {
   if (!displayTurnedOff_) return;
-  platform_.brightness().setBrightness(previousBrightness_);
+  // Monitors that DPMS turned off come on at the level they had.
+  if (ways_.off != ways_.level) light_.set(ways_.off, 1);
+  light_.set(ways_.level, previousBrightness_);
   displayTurnedOff_ = false;
 }
 

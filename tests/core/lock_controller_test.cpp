@@ -478,6 +478,7 @@ TEST_F(LockControllerTest, ADisplayTurnedOffComesBackHoweverTheLockEnds) {
   // Keys typed into the masked field wake the display, and its unlock
   // leaves the display on.
   darken();
+  delegate->elements().doNotDisturb->performClick();
   lockWindow().mouseDown({field.frame().origin.x + 5, field.frame().origin.y + 5});
   ASSERT_EQ(lockWindow().firstResponder(), &field);
   platform.press(35, u"p");

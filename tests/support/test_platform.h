@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -126,14 +128,32 @@ class TestPresentation : public Presentation {
   bool toldLockDown_ = false;
 };
 
+// A backlight by default; DPMS and gamma when a test offers them.
 class TestBrightness : public Brightness {
  public:
+  std::set<DisplayControl> offered{DisplayControl::backlight};
+  // The backlight's level and every level written to it.
   float value = 0.75f;
   std::vector<float> writes;
-  float brightness() const override { return value; }
-  void setBrightness(float v) override {
-    value = v;
-    writes.push_back(v);
+  float dpms = 1;
+  float gamma = 1;
+  // Every write of every way, in order.
+  std::vector<std::pair<DisplayControl, float>> requests;
+
+  bool offers(DisplayControl control) const override { return offered.count(control) != 0; }
+  float brightness(DisplayControl control) const override {
+    if (!offers(control)) return 0;
+    return control == DisplayControl::backlight ? value : control == DisplayControl::dpms ? dpms : gamma;
+  }
+  void setBrightness(DisplayControl control, float v) override {
+    if (!offers(control)) return;
+    requests.emplace_back(control, v);
+    if (control == DisplayControl::backlight) {
+      value = v;
+      writes.push_back(v);
+    } else {
+      (control == DisplayControl::dpms ? dpms : gamma) = v;
+    }
   }
 };
 
