@@ -24,11 +24,12 @@ AppDelegate::AppDelegate(Platform& platform)
       shutDown_(platform, outlets_.lockScreen),
       holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
-      preferencesWindow_(platform, settings_, store_, outlets_.preferences),
+      unsavedNotice_(platform.dialogs(), state_, *outlets_.preferences.preferences),
+      preferencesWindow_(platform, settings_, store_, unsavedNotice_, outlets_.preferences),
       lockController_(platform, settings_, state_, timers_, outlets_.lockScreen, sequence_,
                       *outlets_.setPassword,
                       {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_,
-                       circuitWindow_, music_, background_, preferencesWindow_}),
+                       circuitWindow_, music_, background_, preferencesWindow_, unsavedNotice_}),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
@@ -54,12 +55,16 @@ AppDelegate::AppDelegate(Platform& platform)
       startup_(platform, settings_, store_, outlets_, sequence_,
                {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
+  store_.setObserver(&unsavedNotice_);
   bindPreferences(outlets_,
                   {textColoring_, lockImageChoice_, backgroundChoice_, statusItemSwitches_, displayOptions_,
                    animationChoice_, scheduledLock_, lockOnWakeOption_, passwordSetup_, hotKey_, loginItem_});
 }
 
-AppDelegate::~AppDelegate() { outlets_.lockScreen.window->setKeyHandler(nullptr); }
+AppDelegate::~AppDelegate() {
+  outlets_.lockScreen.window->setKeyHandler(nullptr);
+  store_.setObserver(nullptr);
+}
 
 void AppDelegate::awakeFromNib() {
   platform_.statusBar().show(viewForStatus_, platform_.images().imageNamed("lockmenubar"),

@@ -39,6 +39,7 @@
 #include "preferences/preferences_window.h"
 #include "preferences/scheduled_lock.h"
 #include "preferences/status_item_switches.h"
+#include "preferences/unsaved_settings_notice.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -129,6 +130,7 @@ class AppDelegate : public InterfaceActions {
   ShutDown shutDown_;
   HoldNotice holdNotice_;
   CircuitWindow circuitWindow_;
+  UnsavedSettingsNotice unsavedNotice_;
   PreferencesWindow preferencesWindow_;
   LockController lockController_;
   Wiggles wiggles_;

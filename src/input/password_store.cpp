@@ -52,7 +52,7 @@ bool PasswordStore::save(const std::vector<std::string>& keys) {
     if (!bytes || !parseKeys(*bytes)) files::moveAside(path(), ".unreadable");
   }
   PlistArray items(keys.begin(), keys.end());
-  return files::writeAtomically(path(), plist::toXml(PlistValue(std::move(items))));
+  return !files::writeAtomically(path(), plist::toXml(PlistValue(std::move(items))));
 }
 
 }  // namespace sg

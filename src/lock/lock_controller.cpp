@@ -6,6 +6,7 @@
 #include "display/display_power.h"
 #include "input/circuit_window.h"
 #include "preferences/preferences_window.h"
+#include "preferences/unsaved_settings_notice.h"
 #include "status/battery_indicator.h"
 #include "status/clock.h"
 #include "status/mail_indicator.h"
@@ -194,6 +195,7 @@ void LockController::closeWindow() {
     transitions_.playUnlockTransition();
   }
   reportBackgroundFailure();
+  parts_.unsavedNotice.preferencesShown();
 }
 
 void LockController::reportBackgroundFailure() {

@@ -22,6 +22,7 @@ class MailIndicator;
 class CircuitWindow;
 class MusicPanel;
 class PreferencesWindow;
+class UnsavedSettingsNotice;
 
 // Why a lock request made no lock.
 enum class LockRefusal {
@@ -48,6 +49,9 @@ class LockController {
     // on the preferences' Appearance tab.
     BackgroundState& backgroundState;
     PreferencesWindow& preferences;
+    // Tells, once the lock screen goes, of settings that could not be
+    // saved while it was up.
+    UnsavedSettingsNotice& unsavedNotice;
   };
 
   LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,

@@ -54,6 +54,26 @@ TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetTheFirstRunKeysAndShortc
   EXPECT_FALSE(delegate->outlets().setPassword->isVisible());
 }
 
+TEST_F(StartupTest, AFirstRunOnAFullDiskHasTheFirstRunOptionsAndWritesThemWithTheNextChange) {
+  storeSequence();
+  {
+    FileSizeLimit full(0);
+    start();
+  }
+  EXPECT_FALSE(std::filesystem::exists(propertiesPath()));
+  EXPECT_TRUE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().timeout);
+  EXPECT_EQ(delegate->settings().timeoutTime, 5.0f);
+  EXPECT_EQ(*platform.hotKeysService.current, (TestHotKeys::Registration{37, "L", 2304}));
+  delegate->outlets().preferencesItem->perform();
+  EXPECT_EQ(platform.dialogsService.sheets.size(), 1u);
+  delegate->outlets().preferences.flatCheck->performClick();
+  std::set<std::string> keys = kFirstRunKeys;
+  keys.insert("flat");
+  EXPECT_EQ(keysOf(properties()), keys);
+  EXPECT_EQ(properties().at("showBattery"), PlistValue(true));
+}
+
 // What an administrator may have put in a system folder.
 enum class SystemFile { missing, options, garbage, array, huge, fifo, folder };
 
