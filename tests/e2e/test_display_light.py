@@ -100,26 +100,31 @@ class Gamma(unittest.TestCase):
             wait_for_ramps(session, lambda now: now == own, "the monitors' own ramps after the start")
 
 
+def with_backlight(session):
+    """A backlight of the session's own at 800 of 1000, which logind
+    writes as on a real machine; answers a reader of its level."""
+    device = os.path.join(session.root, "backlight", "panel")
+    os.makedirs(device)
+    level = os.path.join(device, "brightness")
+    for name, value in (("max_brightness", 1000), ("brightness", 800)):
+        with open(os.path.join(device, name), "w") as file:
+            file.write(f"{value}\n")
+    session.login_session.AddMethod(
+        "org.freedesktop.login1.Session", "SetBrightness", "ssu", "",
+        f"open({level!r}, 'w').write(str(args[2]) + '\\n') if args[:2] == ['backlight', 'panel'] else None",
+        dbus_interface="org.freedesktop.DBus.Mock")
+    session.env["STILLGATE_BACKLIGHT_DIR"] = os.path.dirname(device)
+
+    def backlight():
+        with open(level) as file:
+            return int(file.read())
+    return backlight
+
+
 class Backlight(unittest.TestCase):
     def test_a_backlight_is_dimmed_and_turned_off_and_the_gamma_left_alone(self):
         with Session(logind=True) as session:
-            device = os.path.join(session.root, "backlight", "panel")
-            os.makedirs(device)
-            level = os.path.join(device, "brightness")
-            for name, value in (("max_brightness", 1000), ("brightness", 800)):
-                with open(os.path.join(device, name), "w") as file:
-                    file.write(f"{value}\n")
-            # logind writes the level, as it does on a real machine.
-            session.login_session.AddMethod(
-                "org.freedesktop.login1.Session", "SetBrightness", "ssu", "",
-                f"open({level!r}, 'w').write(str(args[2]) + '\\n') if args[:2] == ['backlight', 'panel'] else None",
-                dbus_interface="org.freedesktop.DBus.Mock")
-            session.env["STILLGATE_BACKLIGHT_DIR"] = os.path.dirname(device)
-
-            def backlight():
-                with open(level) as file:
-                    return int(file.read())
-
+            backlight = with_backlight(session)
             own = started(session)
             session.lock()
             wait_for(lambda: backlight() == 250, "the backlight dimmed")
@@ -131,6 +136,32 @@ class Backlight(unittest.TestCase):
             self.assertEqual(ramps(session), own)
             self.assertIn("The display is dimmed by its backlight.", session.log())
             self.assertIn("The display is turned off by its backlight.", session.log())
+
+    def test_a_crash_while_dimmed_is_not_taken_for_the_panels_own_level(self):
+        with Session(logind=True) as session:
+            backlight = with_backlight(session)
+            started(session, dict(SETTINGS, timeout=False))
+            session.lock()
+            wait_for(lambda: backlight() == 250, "the backlight dimmed")
+            guard = the_guard(session)
+            pid = session.program.pid
+            session.program.kill()
+            session.program.wait()
+            wait_for_the_crash(session, pid)
+            wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
+            dimmed = "The display is dimmed by its backlight."
+            wait_for(lambda: session.log().count(dimmed) == 2, "the restarted stillgate to dim")
+            unlock(session)
+            wait_for(lambda: backlight() == 800, "the panel's own level after the unlock")
+
+            # Killed with its guard while dimmed: the next start gives the
+            # panel its own level back before any lock.
+            session.set_property("lock", "i", "1")
+            wait_for(lambda: backlight() == 250, "the backlight dimmed")
+            kill_group(session.program.pid)
+            session.program.wait()
+            session.start_program()
+            wait_for(lambda: backlight() == 800, "the panel's own level after the start")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/linux/x11_display.h"
 
 namespace sg {
 
@@ -50,7 +51,16 @@ LinuxBacklight::LinuxBacklight() : LinuxBacklight(defaultBacklightFolder()) {}
 
 LinuxBacklight::LinuxBacklight(const std::string& backlightFolder)
     : device_(firstBacklight(backlightFolder)),
-      name_(QString::fromStdString(std::filesystem::path(device_).filename().string())) {}
+      name_(QString::fromStdString(std::filesystem::path(device_).filename().string())),
+      mark_(X11Display::atom("_STILLGATE_BACKLIGHT")) {
+  const std::optional<std::uint32_t> left = X11Display::rootNumber(mark_);
+  if (!left) return;
+  X11Display::deleteRootProperty(mark_);
+  if (!present()) return;
+  givenBack_ = left;
+  QMetaObject::invokeMethod(
+      &context_, [this, level = *left] { request(level); }, Qt::AutoConnection);
+}
 
 bool LinuxBacklight::present() const {
   if (device_.empty()) return false;
@@ -58,10 +68,19 @@ bool LinuxBacklight::present() const {
   return maximum && *maximum > 0 && readLevel(device_ + "/brightness");
 }
 
-float LinuxBacklight::level() const {
-  if (device_.empty()) return 0;
+std::optional<std::uint32_t> LinuxBacklight::rawLevel() const {
+  if (device_.empty()) return std::nullopt;
   const std::optional<double> level = readLevel(device_ + "/brightness");
-  const std::optional<double> maximum = readLevel(device_ + "/max_brightness");
+  if (!level || !(*level >= 0) || *level > UINT32_MAX) return std::nullopt;
+  const auto now = static_cast<std::uint32_t>(std::lround(*level));
+  if (givenBack_ && *givenBack_ == now) givenBack_.reset();
+  return givenBack_ ? givenBack_ : now;
+}
+
+float LinuxBacklight::level() const {
+  const std::optional<std::uint32_t> level = rawLevel();
+  const std::optional<double> maximum =
+      device_.empty() ? std::nullopt : readLevel(device_ + "/max_brightness");
   if (!level || !maximum || !(*maximum > 0)) return 0;
   return static_cast<float>(std::clamp(*level / *maximum, 0.0, 1.0));
 }
@@ -71,6 +90,16 @@ void LinuxBacklight::setLevel(float value) {
   const std::optional<double> maximum = readLevel(device_ + "/max_brightness");
   if (!maximum || !(*maximum > 0) || *maximum > UINT32_MAX) return;
   const auto level = static_cast<std::uint32_t>(std::lround(std::clamp(double(value), 0.0, 1.0) * *maximum));
+  const std::optional<std::uint32_t> now = rawLevel();
+  givenBack_.reset();
+  if (kept_ && level == *kept_) {
+    kept_.reset();
+    X11Display::deleteRootProperty(mark_);
+  } else if (!kept_ && now && level != *now) {
+    // On the root before the level changes.
+    kept_ = now;
+    X11Display::setRootNumber(mark_, *now);
+  }
   QMetaObject::invokeMethod(
       &context_, [this, level] { request(level); }, Qt::AutoConnection);
 }

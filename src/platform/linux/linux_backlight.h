@@ -11,7 +11,10 @@ namespace sg {
 // The first backlight of /sys/class/backlight (or of the folder that
 // STILLGATE_BACKLIGHT_DIR names, for tests), read from its files and
 // written through logind, which lets the session's user set it without
-// root. Writes never wait for an answer.
+// root. Writes never wait for an answer. The level it had before we first
+// changed it is kept on the root window until it is given back, so that a
+// stillgate that dies with the panel dimmed or dark does not leave it so:
+// the next one gives it back as it starts.
 class LinuxBacklight {
  public:
   LinuxBacklight();
@@ -20,10 +23,11 @@ class LinuxBacklight {
   bool present() const;
   // 0 to 1; 0 without a backlight.
   float level() const;
-  // May be called from any thread; the request leaves from the main thread.
+  // The request leaves from the event loop.
   void setLevel(float value);
 
  private:
+  std::optional<std::uint32_t> rawLevel() const;
   void request(std::uint32_t level);
   void send(std::uint32_t level);
 
@@ -34,6 +38,11 @@ class LinuxBacklight {
   QString sessionPath_;
   bool resolving_ = false;
   std::optional<std::uint32_t> pending_;
+  std::uint32_t mark_;                 // the root's property of the kept level
+  std::optional<std::uint32_t> kept_;  // the level before we changed it
+  // A level given back at the start reads as the level until the file
+  // shows it: logind writes it a moment later.
+  mutable std::optional<std::uint32_t> givenBack_;
 };
 
 }  // namespace sg

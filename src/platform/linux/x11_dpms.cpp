@@ -26,11 +26,9 @@ Owned<xcb_dpms_info_reply_t> info(xcb_connection_t* c) {
 
 X11Dpms::X11Dpms() : mark_(X11Display::atom("_STILLGATE_DPMS_ENABLED")) {
   xcb_connection_t* c = X11Display::connection();
-  if (!hasDpms(c) || mark_ == XCB_NONE) return;
-  const Owned<xcb_get_property_reply_t> mark{xcb_get_property_reply(
-      c, xcb_get_property(c, 1, X11Display::root(), mark_, XCB_ATOM_ANY, 0, 1), nullptr)};
-  if (!mark || mark->type == XCB_NONE) return;
+  if (!hasDpms(c) || !X11Display::rootNumber(mark_)) return;
   // Left by a stillgate that died with the monitors off: it had enabled DPMS.
+  X11Display::deleteRootProperty(mark_);
   xcb_dpms_disable(c);
   xcb_flush(c);
 }
@@ -58,15 +56,14 @@ void X11Dpms::setOn(bool on) {
     // Disabling turns the monitors on as well.
     if (enabledByUs_) {
       xcb_dpms_disable(c);
-      xcb_delete_property(c, X11Display::root(), mark_);
+      X11Display::deleteRootProperty(mark_);
       enabledByUs_ = false;
     } else if (now->state) {
       xcb_dpms_force_level(c, XCB_DPMS_DPMS_MODE_ON);
     }
   } else {
     if (!now->state) {
-      const std::uint8_t yes = 1;
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, X11Display::root(), mark_, XCB_ATOM_CARDINAL, 8, 1, &yes);
+      X11Display::setRootNumber(mark_, 1);
       xcb_dpms_enable(c);
       enabledByUs_ = true;
     }
