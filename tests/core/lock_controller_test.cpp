@@ -216,11 +216,11 @@ TEST_F(LockControllerTest, TimersOfALockCycle) {
   EXPECT_TRUE(platform.loop.validTimers().empty());
 }
 
-TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
+TEST_F(LockControllerTest, AllStatusItemsOffArmsTheDisplayOffTimerAlone) {
   startWith({{"showTime", false}, {"timeout", true}, {"timeoutTime", 1}});
   delegate->lock();
-  ASSERT_TRUE(delegate->timers().timer);
-  EXPECT_EQ(delegate->timers().timer, delegate->timers().timeoutTimeTimer);
+  ASSERT_TRUE(delegate->displayPower().displayOffTimer());
+  EXPECT_FALSE(delegate->clock().refreshTimer());
   EXPECT_EQ(delegate->elements().time->stringValue(), "");
   EXPECT_TRUE(delegate->elements().enterPassword->isHidden());
   for (const auto& v : delegate->elements().statusViews()) {
@@ -229,7 +229,7 @@ TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
     }
   }
   delegate->lockController().unlock();
-  EXPECT_FALSE(delegate->timers().timer->isValid());
+  EXPECT_FALSE(delegate->displayPower().displayOffTimer()->isValid());
 }
 
 TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
