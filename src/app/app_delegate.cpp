@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 
+#include <initializer_list>
+
 #include "app/preferences_bindings.h"
 
 namespace sg {
@@ -14,11 +16,11 @@ AppDelegate::AppDelegate(Platform& platform)
       backgroundComposer_(platform, settings_, store_, state_, outlets_.lockScreen, background_,
                           {layout_, textColoring_, battery_}),
       displayLight_(platform.brightness(), platform.log()),
-      displayPower_(platform, settings_, timers_, displayLight_),
+      displayPower_(platform, settings_, displayLight_),
       dimming_(platform, settings_, state_, displayLight_),
-      music_(platform, settings_, state_, timers_, outlets_.lockScreen),
-      clock_(platform, settings_, state_, timers_, outlets_.lockScreen, battery_, music_),
-      mail_(platform, settings_, state_, timers_, outlets_.lockScreen),
+      music_(platform, settings_, state_, outlets_.lockScreen),
+      clock_(platform, settings_, state_, outlets_.lockScreen, battery_, music_),
+      mail_(platform, settings_, state_, outlets_.lockScreen),
       doNotDisturb_(platform, settings_, outlets_.lockScreen),
       capsLock_(settings_, outlets_.lockScreen, layout_),
       shutDown_(platform, outlets_.lockScreen),
@@ -26,10 +28,9 @@ AppDelegate::AppDelegate(Platform& platform)
       circuitWindow_(platform, state_),
       unsavedNotice_(platform.dialogs(), state_, *outlets_.preferences.preferences),
       preferencesWindow_(platform, settings_, store_, unsavedNotice_, outlets_.preferences),
-      lockController_(platform, settings_, state_, timers_, outlets_.lockScreen, sequence_,
-                      *outlets_.setPassword,
-                      {layout_, backgroundComposer_, displayPower_, dimming_, clock_, battery_, mail_,
-                       circuitWindow_, music_, background_, preferencesWindow_, unsavedNotice_}),
+      lockController_(
+          platform, settings_, state_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
+          {layout_, backgroundComposer_, circuitWindow_, background_, preferencesWindow_, unsavedNotice_}),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
@@ -41,8 +42,7 @@ AppDelegate::AppDelegate(Platform& platform)
       statusItemSwitches_(settings_, store_, backgroundComposer_),
       displayOptions_(settings_, store_, outlets_.preferences),
       animationChoice_(settings_, store_, outlets_.preferences),
-      scheduledLock_(platform, settings_, store_, timers_, lockController_,
-                     *outlets_.preferences.timeoutTime),
+      scheduledLock_(platform, settings_, store_, lockController_, *outlets_.preferences.timeoutTime),
       lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),
       loginItem_(platform.loginItems(), settings_, store_),
       windowController_(state_, hotKey_, matcher_, capsLock_),
@@ -55,6 +55,11 @@ AppDelegate::AppDelegate(Platform& platform)
       startup_(platform, settings_, store_, outlets_, sequence_,
                {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
+  // The order counts: each lock arms the display-off, refresh and mail
+  // timers in it, and timers due at one moment fire as they were armed.
+  for (LockCycleListener* listener : std::initializer_list<LockCycleListener*>{
+           &displayPower_, &dimming_, &clock_, &music_, &battery_, &mail_})
+    lockController_.addListener(*listener);
   store_.setObserver(&unsavedNotice_);
   bindPreferences(outlets_,
                   {textColoring_, lockImageChoice_, backgroundChoice_, statusItemSwitches_, displayOptions_,

@@ -91,8 +91,10 @@ class AppDelegate : public InterfaceActions {
   LockScreenElements& elements() { return outlets_.lockScreen; }
   Outlets& outlets() { return outlets_; }
   UnlockSequence& sequence() { return sequence_; }
-  LockTimers& timers() { return timers_; }
   LockController& lockController() { return lockController_; }
+  DisplayPower& displayPower() { return displayPower_; }
+  Clock& clock() { return clock_; }
+  MusicPanel& music() { return music_; }
   Layout& layout() { return layout_; }
   BackgroundState& backgroundState() { return background_; }
   Dimming& dimming() { return dimming_; }
@@ -110,7 +112,6 @@ class AppDelegate : public InterfaceActions {
   Settings settings_;
   SettingsStore store_;
   LockState state_;
-  LockTimers timers_;
   BackgroundState background_;
   UnlockSequence sequence_;
   Outlets outlets_;

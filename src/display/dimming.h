@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "display/display_light.h"
+#include "lock/lock_cycle_listener.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
 
@@ -10,10 +11,18 @@ namespace sg {
 // Dims the display at each lock, in the way picked then: saves its
 // brightness, runs the two dimming scripts one after the other, then sets
 // the lock brightness.
-class Dimming {
+class Dimming : public LockCycleListener {
  public:
   Dimming(Platform& platform, const Settings& settings, const LockState& state, DisplayLight& light)
       : platform_(platform), settings_(settings), state_(state), light_(light) {}
+
+  // With dimming on, each lock dims and each unlock gives back.
+  void lockBegan() override {
+    if (settings_.dim) dimApplescript();
+  }
+  void unlocked() override {
+    if (settings_.dim) restoreBrightness();
+  }
 
   void dimApplescript();
   // The brightness saved at the lock comes back.

@@ -2,6 +2,17 @@
 
 namespace sg {
 
+void DisplayPower::lockBegan() {
+  if (!settings_.timeout) return;
+  armDisplayOffTimer();
+  getPreviousBrightness();
+}
+
+void DisplayPower::unlocked() {
+  invalidate(timeoutTimeTimer_);
+  restoreDisplay();
+}
+
 void DisplayPower::getPreviousBrightness() {
   ways_ = light_.forTurningOff();
   previousBrightness_ = light_.level(ways_.level);
@@ -9,7 +20,7 @@ void DisplayPower::getPreviousBrightness() {
 
 void DisplayPower::turnOffDisplay() {
   platform_.log().log("turning off");
-  invalidate(timers_.timeoutTimeTimer);
+  invalidate(timeoutTimeTimer_);
   displayTurnedOff_ = true;
   light_.set(ways_.off, 0);
 }
@@ -31,7 +42,7 @@ void DisplayPower::wakeDisplay() {
 void DisplayPower::armDisplayOffTimer() {
   // The product is taken in single precision, as the minutes are stored.
   const double seconds = static_cast<float>(settings_.timeoutTime * 60.0f);
-  timers_.timeoutTimeTimer = platform_.runLoop().schedule(seconds, false, [this] { turnOffDisplay(); });
+  timeoutTimeTimer_ = platform_.runLoop().schedule(seconds, false, [this] { turnOffDisplay(); });
 }
 
 void DisplayPower::simulateClick() {

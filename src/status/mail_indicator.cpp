@@ -6,7 +6,24 @@ namespace sg {
 
 namespace {
 constexpr Size kIconSize{25, 25};
+constexpr double kMailInterval = 4.0;
 }  // namespace
+
+void MailIndicator::lockBegan() {
+  if (settings_.showShutDown)
+    mailTimer_ = platform_.runLoop().schedule(kMailInterval, true, [this] { updateMail(); });
+}
+
+void MailIndicator::lockScreenBuilt() {
+  if (!settings_.showShutDown) return;
+  showMailIcon();
+  updateMail();
+}
+
+void MailIndicator::unlocked() {
+  invalidate(mailTimer_);
+  setMailCount(0);
+}
 
 void MailIndicator::showMailIcon() {
   auto image = platform_.images().imageNamed(settings_.textColor != 0 ? "mailblack" : "mailwhite");
@@ -29,7 +46,7 @@ void MailIndicator::setMail(int count) {
 
 void MailIndicator::updateMail() {
   if (!state_.lockActive) {
-    invalidate(timers_.mailTimer);
+    invalidate(mailTimer_);
     return;
   }
   if (scriptRunning_) return;

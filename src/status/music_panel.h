@@ -2,6 +2,7 @@
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "lock/lock_cycle_listener.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
 
@@ -9,11 +10,16 @@ namespace sg {
 
 // The lower-left corner of the lock screen: the playing track's artwork,
 // its play state and its name.
-class MusicPanel {
+class MusicPanel : public LockCycleListener {
  public:
-  MusicPanel(Platform& platform, const Settings& settings, const LockState& state, LockTimers& timers,
+  MusicPanel(Platform& platform, const Settings& settings, const LockState& state,
              LockScreenElements& elements)
-      : platform_(platform), settings_(settings), state_(state), timers_(timers), elements_(elements) {}
+      : platform_(platform), settings_(settings), state_(state), elements_(elements) {}
+
+  void lockScreenBuilt() override {
+    if (settings_.showMusic) updateiTunes();
+  }
+  void unlocked() override { invalidate(musicTimer_); }
 
   // Draws the panel anew from the player; while a track plays, again at
   // its end.
@@ -23,13 +29,15 @@ class MusicPanel {
   void playerChanged();
   // The panel last drew the paused state.
   bool musicShownPaused() const { return musicShownPaused_; }
+  // Redraws the panel at the end of the playing track.
+  const TimerPtr& musicTimer() const { return musicTimer_; }
 
  private:
   Platform& platform_;
   const Settings& settings_;
   const LockState& state_;
-  LockTimers& timers_;
   LockScreenElements& elements_;
+  TimerPtr musicTimer_;
   bool musicShownPaused_ = false;
 };
 

@@ -104,7 +104,7 @@ TEST_F(LockScreenItemsTest, ClockAndBatteryRefreshEverySecond) {
   platform.loop.advance(1);
   EXPECT_EQ(e.realPercentText->stringValue(), "102");
 
-  const auto timer = delegate->timers().timer;
+  const auto timer = delegate->clock().refreshTimer();
   delegate->lockController().unlock();
   platform.localeService.time = "21:43";
   platform.loop.advance(5);

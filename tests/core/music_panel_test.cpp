@@ -67,7 +67,7 @@ TEST_F(MusicPanelTest, PlayingTrackIsShownAndRedrawnAtItsEnd) {
 TEST_F(MusicPanelTest, StreamWithoutALengthOrATrackPastItsEndIsNotRedrawnWithoutAPause) {
   play("Radio", PlayerState::playing, 0, 42);
   startAndLock();
-  EXPECT_FALSE(delegate->timers().musicTimer && delegate->timers().musicTimer->isValid());
+  EXPECT_FALSE(delegate->music().musicTimer() && delegate->music().musicTimer()->isValid());
   // Past the end of a known length: once a second at most, until the
   // player moves on.
   play("Tune", PlayerState::playing, 180, 200);

@@ -208,7 +208,7 @@ TEST_F(StartupTest, ScheduledLockFiresAtTheStoredTimeOfDay) {
   // The clock stands at 12:00.
   for (const Case c : {Case{11, 59, 86340}, Case{12, 0, 86400}, Case{12, 30, 1800}, Case{0, 0, 43200}}) {
     startWith({{"useTimer", true}, {"hour", c.hour}, {"minute", c.minute}});
-    const auto timer = delegate->timers().onTimeLockout;
+    const auto timer = delegate->scheduledLock().onTimeLockout();
     ASSERT_TRUE(timer);
     EXPECT_DOUBLE_EQ(timer->interval(), c.delay) << c.hour << ":" << c.minute;
     platform.loop.advance(c.delay - 1);
