@@ -9,6 +9,7 @@
 #include "platform/linux/linux_log.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/lock_client.h"
+#include "platform/linux/preferences_client.h"
 
 int main(int argc, char** argv) {
   // Not even a word to a reader that has gone may end us.
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
       return 2;
     case sg::CommandLine::Action::lock:
       return sg::LockClient::run(argc, argv, line.wait);
+    case sg::CommandLine::Action::preferences:
+      return sg::PreferencesClient::run(argc, argv, true);
     case sg::CommandLine::Action::run:
       break;
   }
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
     sg::LinuxLog log;
     if (sg::display_instance::claim(display, line.restarted, log) == sg::display_instance::Claim::taken) {
       log.log("Stillgate is already running.");
+      // Where no tray shows the one that runs, starting it again is a way to
+      // its preferences; never a start of another. Status 0 whatever it
+      // answers: `stillgate --lock`, which may have started us, takes it
+      // for one that came first.
+      sg::PreferencesClient::run(argc, argv, false);
       return 0;
     }
   }

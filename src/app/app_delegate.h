@@ -13,6 +13,7 @@
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
 #include "display/dimming.h"
+#include "display/display_light.h"
 #include "display/display_power.h"
 #include "display/sleep_observer.h"
 #include "input/circuit_window.h"
@@ -38,6 +39,7 @@
 #include "preferences/preferences_window.h"
 #include "preferences/scheduled_lock.h"
 #include "preferences/status_item_switches.h"
+#include "preferences/unsaved_settings_notice.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -73,6 +75,7 @@ class AppDelegate : public InterfaceActions {
   void shutDownScript() override { shutDown_.shutDownScript(); }
   void cancelShutDown() override { shutDown_.cancelShutDown(); }
   void lock() override { lockController_.lock(); }
+  void openPreferences() override { statusMenuActions_.openPreferences(); }
   void openAbout() override { statusMenuActions_.openAbout(); }
   void openHelp() override { statusMenuActions_.openHelp(); }
   void openUsersSite() override { statusMenuActions_.openUsersSite(); }
@@ -88,8 +91,10 @@ class AppDelegate : public InterfaceActions {
   LockScreenElements& elements() { return outlets_.lockScreen; }
   Outlets& outlets() { return outlets_; }
   UnlockSequence& sequence() { return sequence_; }
-  LockTimers& timers() { return timers_; }
   LockController& lockController() { return lockController_; }
+  DisplayPower& displayPower() { return displayPower_; }
+  Clock& clock() { return clock_; }
+  MusicPanel& music() { return music_; }
   Layout& layout() { return layout_; }
   BackgroundState& backgroundState() { return background_; }
   Dimming& dimming() { return dimming_; }
@@ -107,7 +112,6 @@ class AppDelegate : public InterfaceActions {
   Settings settings_;
   SettingsStore store_;
   LockState state_;
-  LockTimers timers_;
   BackgroundState background_;
   UnlockSequence sequence_;
   Outlets outlets_;
@@ -116,6 +120,7 @@ class AppDelegate : public InterfaceActions {
   TextColoring textColoring_;
   BatteryIndicator battery_;
   BackgroundComposer backgroundComposer_;
+  DisplayLight displayLight_;
   DisplayPower displayPower_;
   Dimming dimming_;
   MusicPanel music_;
@@ -126,6 +131,7 @@ class AppDelegate : public InterfaceActions {
   ShutDown shutDown_;
   HoldNotice holdNotice_;
   CircuitWindow circuitWindow_;
+  UnsavedSettingsNotice unsavedNotice_;
   PreferencesWindow preferencesWindow_;
   LockController lockController_;
   Wiggles wiggles_;

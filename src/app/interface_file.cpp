@@ -36,6 +36,9 @@ std::shared_ptr<TextField> makePasswordField() {
       makeSecureField(makeRect(kDesignSize.width / 2 - 110, kDesignSize.height / 2 - 140, 220, 26), 15);
   field->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin |
                              flexibleTopMargin);
+  field->setClearsOnEscape(true);
+  // Until the moon button shows it: keys go to the unlock sequence.
+  field->setHidden(true);
   return field;
 }
 
@@ -120,7 +123,8 @@ void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
   outlets.lockoutItem = std::make_shared<MenuItem>("Lock In");
   menu->addItem(outlets.lockoutItem);
   menu->addItem(MenuItem::separator());
-  outlets.preferencesItem = std::make_shared<MenuItem>("Preferences…");
+  outlets.preferencesItem =
+      std::make_shared<MenuItem>("Preferences…", [&actions](MenuItem&) { actions.openPreferences(); });
   menu->addItem(outlets.preferencesItem);
   menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
   menu->addItem(
@@ -181,7 +185,7 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
                               {"Right-click it, or Control-click it, for the menu.", 13},
                               {"", 13},
                               {"To unlock, type your password; nothing shows as you type.", 13},
-                              {"The moon button shows a field to type the password into.", 13}});
+                              {"The moon button shows and hides a field to type it into.", 13}});
   outlets.help = help.window;
   outlets.helpShortcut = help.lines[2];
   outlets.about = makeTextWindow(platform, "About Stillgate", {340, 150},

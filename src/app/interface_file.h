@@ -18,6 +18,7 @@ class InterfaceActions {
   virtual void passwordEntered(TextField& sender) = 0;
   virtual void saveNewPassword() = 0;
   virtual void lock() = 0;
+  virtual void openPreferences() = 0;
   virtual void openAbout() = 0;
   virtual void openHelp() = 0;
   virtual void openUsersSite() = 0;

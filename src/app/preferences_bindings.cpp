@@ -9,7 +9,6 @@
 #include "preferences/lock_image_choice.h"
 #include "preferences/lock_on_wake_option.h"
 #include "preferences/login_item.h"
-#include "preferences/preferences_window.h"
 #include "preferences/scheduled_lock.h"
 #include "preferences/status_item_switches.h"
 
@@ -114,9 +113,6 @@ void bindPreferences(Outlets& outlets, const PreferenceOwners& owners) {
   bindAnimations(o, owners);
   bindSecurity(o, owners);
   bindShortcuts(o, owners);
-  PreferencesWindow& window = owners.window;
-  outlets.preferencesItem->setEnabled(true);
-  outlets.preferencesItem->setAction([&window](MenuItem&) { window.openPreferences(); });
 }
 
 }  // namespace sg

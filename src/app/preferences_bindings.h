@@ -12,14 +12,12 @@ class LockImageChoice;
 class LockOnWakeOption;
 class LoginItem;
 class PasswordSetup;
-class PreferencesWindow;
 class ScheduledLock;
 class StatusItemSwitches;
 class TextColoring;
 
 // The owner of each option of the preferences window.
 struct PreferenceOwners {
-  PreferencesWindow& window;
   TextColoring& textColoring;
   LockImageChoice& lockImage;
   BackgroundChoice& background;
@@ -33,8 +31,7 @@ struct PreferenceOwners {
   LoginItem& loginItem;
 };
 
-// Wires every control of the preferences window, and the menu item that
-// opens it, to the owner of its option.
+// Wires every control of the preferences window to the owner of its option.
 void bindPreferences(Outlets& outlets, const PreferenceOwners& owners);
 
 }  // namespace sg

@@ -1,5 +1,9 @@
 #include "app/settings.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "app/settings_keys.h"
 
 namespace sg {
@@ -18,12 +22,41 @@ bool readBool(const PlistDictionary& file, const char* key) {
 
 std::int32_t readInt(const PlistDictionary& file, const char* key) {
   const auto* v = find(file, key);
-  return v ? v->intValue() : 0;
+  const std::int64_t value = v ? v->longValue() : 0;
+  const bool fits =
+      value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+  return fits ? static_cast<std::int32_t>(value) : 0;
 }
 
 float readFloat(const PlistDictionary& file, const char* key) {
   const auto* v = find(file, key);
-  return v ? v->floatValue() : 0.0f;
+  const float value = v ? v->floatValue() : 0.0f;
+  return std::isfinite(value) ? value : 0.0f;
+}
+
+// The number a value holds; a string holds one only when it starts with
+// one.
+std::optional<double> numberIn(const PlistValue& v) {
+  if (v.isInteger() || v.isReal() || v.isBoolean()) return v.doubleValue();
+  if (!v.isString()) return std::nullopt;
+  const std::string text = v.stringValue();
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\n')) ++begin;
+  if (begin != end && *begin == '+') ++begin;
+  double value = 0;
+  if (std::from_chars(begin, end, value).ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+// A stored delay that is no number, below 0 or beyond what the file keeps
+// (NaN, or a wrapped one) reads as the first-run one, rather than as a
+// delay that turns the display off the moment every lock starts.
+float readTimeout(const PlistDictionary& file) {
+  const auto* v = find(file, keys::timeoutTime);
+  const auto minutes = v ? numberIn(*v) : std::nullopt;
+  if (!minutes || !(*minutes >= 0 && *minutes <= kMaxTimeoutMinutes)) return float(kDefaultTimeoutMinutes);
+  return float(Settings::storedTimeout(*minutes));
 }
 
 std::optional<PlistValue> readObject(const PlistDictionary& file, const char* key) {
@@ -42,7 +75,7 @@ void Settings::load(const PlistDictionary& file) {
   showBattery = readBool(file, keys::showBattery);
   timeout = readBool(file, keys::timeout);
   lockOnWakeVariable = readBool(file, keys::lockOnWake);
-  timeoutTime = static_cast<float>(readInt(file, keys::timeoutTime));
+  timeoutTime = readTimeout(file);
   lockImageType = readInt(file, keys::lockImageType);
   // The caps-lock notice is on at every start, whatever was stored.
   showCapslock = true;
@@ -65,6 +98,12 @@ void Settings::load(const PlistDictionary& file) {
   wiggleStrength = readInt(file, keys::wiggleStrength);
   wiggleLock = readBool(file, keys::wiggleLock);
   flat = readBool(file, keys::flat);
+}
+
+std::int32_t Settings::storedTimeout(double minutes) {
+  if (!(minutes > 0)) return 0;
+  if (minutes >= kMaxTimeoutMinutes) return kMaxTimeoutMinutes;
+  return minutes < 1 ? 1 : static_cast<std::int32_t>(minutes);
 }
 
 }  // namespace sg

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/property_list.h"
 
 namespace sg {
+
+// The display-off delay a first run stores, and what a stored delay that
+// cannot be read or is out of range reads as.
+inline constexpr std::int32_t kDefaultTimeoutMinutes = 5;
+// The most the file keeps, as its 32-bit integers.
+inline constexpr std::int32_t kMaxTimeoutMinutes = std::numeric_limits<std::int32_t>::max();
 
 // The in-memory mirrors of properties.plist. Absent keys read as off or 0.
 struct Settings {
@@ -44,7 +51,13 @@ struct Settings {
   bool noBattery = false;
 
   // Reads the mirrors from a loaded file, in the order start-up reads them.
+  // A number out of its mirror's range reads as if absent, never wrapped.
   void load(const PlistDictionary& file);
+
+  // The whole minutes stored for a display-off delay: 0 for none or less,
+  // and at least 1 for any delay above 0, which must not become one that
+  // turns the display off the moment a lock starts.
+  static std::int32_t storedTimeout(double minutes);
 };
 
 }  // namespace sg

@@ -8,7 +8,12 @@ std::string SettingsStore::path() const { return paths_.libraryFolder() + "/prop
 
 bool SettingsStore::exists() const { return files::exists(path()); }
 
-std::optional<PlistDictionary> SettingsStore::load() const { return loadFile(path()); }
+std::optional<PlistDictionary> SettingsStore::load() const {
+  auto content = unsavedIsWhole_ ? std::optional<PlistDictionary>(PlistDictionary{}) : loadFile(path());
+  if (!content) return std::nullopt;
+  for (const auto& [key, value] : unsaved_) (*content)[key] = value;
+  return content;
+}
 
 std::optional<PlistDictionary> SettingsStore::loadSystemDefaults() const {
   for (const std::string& folder : paths_.systemLibraryFolders()) {
@@ -30,13 +35,18 @@ std::optional<PlistDictionary> SettingsStore::loadFile(const std::string& path) 
 
 bool SettingsStore::writeKey(const std::string& key, const PlistValue& value) {
   if (!storable(PlistDictionary{{key, value}})) return false;
-  auto content = load();
-  if (!content) return false;
-  (*content)[key] = value;
-  return write(*content);
+  // Kept first, so that the change outlives a write that fails.
+  unsaved_[key] = value;
+  const auto content = load();
+  return content && write(*content);
 }
 
-bool SettingsStore::writeWhole(const PlistDictionary& content) { return storable(content) && write(content); }
+bool SettingsStore::writeWhole(const PlistDictionary& content) {
+  if (!storable(content)) return false;
+  unsaved_ = content;
+  unsavedIsWhole_ = true;
+  return write(content);
+}
 
 bool SettingsStore::storable(const PlistDictionary& content) {
   if (plist::holdsXmlText(PlistValue(content))) return true;
@@ -45,10 +55,26 @@ bool SettingsStore::storable(const PlistDictionary& content) {
 }
 
 bool SettingsStore::write(const PlistDictionary& content) {
+  // Text is held to what a file can hold before it comes here, so only the
+  // size can keep the XML from being read again.
   const auto xml = plist::toXml(PlistValue(content));
-  if (xml && files::writeAtomically(path(), *xml)) return true;
-  log_.log("The settings file could not be written.");
-  return false;
+  if (const auto error =
+          xml ? files::writeAtomically(path(), *xml) : std::make_error_code(std::errc::file_too_large)) {
+    if (failing_) return false;
+    failing_ = true;
+    log_.log("The settings file could not be written: " + error.message() +
+             ". The changes stay in effect and are written with the next change.");
+    if (observer_) observer_->settingsNotSaved(error.message());
+    return false;
+  }
+  unsaved_.clear();
+  unsavedIsWhole_ = false;
+  if (failing_) {
+    failing_ = false;
+    log_.log("The settings file was written again, with the changes that could not be written before.");
+    if (observer_) observer_->settingsSaved();
+  }
+  return true;
 }
 
 bool SettingsStore::setAsideUnreadable() {

@@ -10,16 +10,31 @@
 namespace sg {
 
 // properties.plist: every change is one read-modify-write of the whole
-// file, so keys we do not know survive and nothing waits for a save.
+// file, so keys we do not know survive and nothing waits for a save. A
+// change that could not be written (a full disk) is kept and goes into
+// every later write until one succeeds, so that it is not lost to the next
+// start.
 class SettingsStore {
  public:
+  // Told when writes begin to fail, with the system's reason, and when one
+  // succeeds again; once for each run of failed writes, not at each.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void settingsNotSaved(const std::string& reason) = 0;
+    virtual void settingsSaved() = 0;
+  };
+
   SettingsStore(const Paths& paths, Log& log) : paths_(paths), log_(log) {}
+
+  void setObserver(Observer* observer) { observer_ = observer; }
 
   // Built afresh each time, as the folder may be created meanwhile.
   std::string path() const;
   bool exists() const;
   // None when the file is missing, is not a regular file or is not a
-  // dictionary.
+  // dictionary; changes not written yet are in it as they would be in the
+  // file.
   std::optional<PlistDictionary> load() const;
   // The first-run options an administrator chose: the first
   // properties.plist of the system's folders that loads as ours would.
@@ -44,6 +59,12 @@ class SettingsStore {
 
   const Paths& paths_;
   Log& log_;
+  Observer* observer_ = nullptr;
+  // What the file lacks of our changes: every key set since the last good
+  // write, or, after a whole file could not be written, that whole file.
+  PlistDictionary unsaved_;
+  bool unsavedIsWhole_ = false;
+  bool failing_ = false;
 };
 
 }  // namespace sg

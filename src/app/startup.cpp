@@ -41,7 +41,7 @@ PlistDictionary firstRunContent(const std::optional<PlistDictionary>& system) {
       {keys::showDoNotDisturb, true},
       {keys::showShutDown, true},
       {keys::timeout, true},
-      {keys::timeoutTime, 5},
+      {keys::timeoutTime, kDefaultTimeoutMinutes},
   });
   content.merge(firstRunShortcut());
   return content;

@@ -67,7 +67,10 @@ void BackgroundComposer::buildMainBackground() {
       if (!picture) background_.customImageFailed = true;
       break;
     case clearBackground:
-      e.window->setAlphaValue(0);
+      // The lock transition brings the window in from there; built again
+      // while the lock screen is up, it stays as it is, or nothing of the
+      // lock screen would show where a compositing manager honours it.
+      if (!state_.lockActive) e.window->setAlphaValue(0);
       e.window->setBackgroundColor(Color::white(0));
       e.background->setImage(nullptr);
       break;
@@ -124,6 +127,10 @@ void BackgroundComposer::updateIconPositions(bool force) {
 }
 
 void BackgroundComposer::applicationDidChangeScreenParameters() {
+  // Built again for any change, also of the main screen's width or height
+  // alone: kept, the background would cover only the screen it was made
+  // for, and the icon row would stay where that screen's corner was.
+  background_.backgroundReady = false;
   if (!state_.lockActive) {
     prepareBackground();
     return;

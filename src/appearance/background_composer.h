@@ -17,7 +17,7 @@ class TextColoring;
 class BatteryIndicator;
 
 // What lies behind the lock image on every screen, and the windows of the
-// screens after the first; built again as the screens change while locked.
+// screens after the first; built again at every change of the screens.
 class BackgroundComposer {
  public:
   struct Parts {

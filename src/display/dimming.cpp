@@ -3,18 +3,18 @@
 namespace sg {
 
 void Dimming::dimApplescript() {
-  brightness_ = platform_.brightness().brightness();
+  way_ = light_.forDimming();
+  brightness_ = light_.level(way_);
   // The scripts run as child processes, so chaining them keeps the main
   // thread free without a thread of our own.
   platform_.scripts().run("animateOn", [this](const ScriptResult&) {
     platform_.scripts().run("Stillgate", [this](const ScriptResult&) {
       // An unlock while the scripts ran has put the brightness back already.
-      if (state_.lockActive && !state_.unlocking)
-        platform_.brightness().setBrightness(settings_.lockBrightness);
+      if (state_.lockActive && !state_.unlocking) light_.set(way_, settings_.lockBrightness);
     });
   });
 }
 
-void Dimming::restoreBrightness() { platform_.brightness().setBrightness(brightness_); }
+void Dimming::restoreBrightness() { light_.set(way_, brightness_); }
 
 }  // namespace sg

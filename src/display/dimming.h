@@ -1,17 +1,28 @@
 #pragma once
 
 #include "app/settings.h"
+#include "display/display_light.h"
+#include "lock/lock_cycle_listener.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
 
 namespace sg {
 
-// Dims the main display at each lock: saves its brightness, runs the two
-// dimming scripts one after the other, then sets the lock brightness.
-class Dimming {
+// Dims the display at each lock, in the way picked then: saves its
+// brightness, runs the two dimming scripts one after the other, then sets
+// the lock brightness.
+class Dimming : public LockCycleListener {
  public:
-  Dimming(Platform& platform, const Settings& settings, const LockState& state)
-      : platform_(platform), settings_(settings), state_(state) {}
+  Dimming(Platform& platform, const Settings& settings, const LockState& state, DisplayLight& light)
+      : platform_(platform), settings_(settings), state_(state), light_(light) {}
+
+  // With dimming on, each lock dims and each unlock gives back.
+  void lockBegan() override {
+    if (settings_.dim) dimApplescript();
+  }
+  void unlocked() override {
+    if (settings_.dim) restoreBrightness();
+  }
 
   void dimApplescript();
   // The brightness saved at the lock comes back.
@@ -22,6 +33,8 @@ class Dimming {
   Platform& platform_;
   const Settings& settings_;
   const LockState& state_;
+  DisplayLight& light_;
+  DisplayLight::Way way_;
   float brightness_ = 0;
 };
 

@@ -2,18 +2,34 @@
 
 namespace sg {
 
-void DisplayPower::getPreviousBrightness() { previousBrightness_ = platform_.brightness().brightness(); }
+void DisplayPower::lockBegan() {
+  if (!settings_.timeout) return;
+  armDisplayOffTimer();
+  getPreviousBrightness();
+}
+
+void DisplayPower::unlocked() {
+  invalidate(timeoutTimeTimer_);
+  restoreDisplay();
+}
+
+void DisplayPower::getPreviousBrightness() {
+  ways_ = light_.forTurningOff();
+  previousBrightness_ = light_.level(ways_.level);
+}
 
 void DisplayPower::turnOffDisplay() {
   platform_.log().log("turning off");
-  invalidate(timers_.timeoutTimeTimer);
+  invalidate(timeoutTimeTimer_);
   displayTurnedOff_ = true;
-  platform_.brightness().setBrightness(0);
+  light_.set(ways_.off, 0);
 }
 
 void DisplayPower::restoreDisplay() {
   if (!displayTurnedOff_) return;
-  platform_.brightness().setBrightness(previousBrightness_);
+  // Monitors that DPMS turned off come on at the level they had.
+  if (ways_.off != ways_.level) light_.set(ways_.off, 1);
+  light_.set(ways_.level, previousBrightness_);
   displayTurnedOff_ = false;
 }
 
@@ -26,7 +42,7 @@ void DisplayPower::wakeDisplay() {
 void DisplayPower::armDisplayOffTimer() {
   // The product is taken in single precision, as the minutes are stored.
   const double seconds = static_cast<float>(settings_.timeoutTime * 60.0f);
-  timers_.timeoutTimeTimer = platform_.runLoop().schedule(seconds, false, [this] { turnOffDisplay(); });
+  timeoutTimeTimer_ = platform_.runLoop().schedule(seconds, false, [this] { turnOffDisplay(); });
 }
 
 void DisplayPower::simulateClick() {

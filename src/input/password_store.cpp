@@ -53,7 +53,7 @@ bool PasswordStore::save(const std::vector<std::string>& keys) {
   }
   PlistArray items(keys.begin(), keys.end());
   const auto xml = plist::toXml(PlistValue(std::move(items)));
-  return xml && files::writeAtomically(path(), *xml);
+  return xml && !files::writeAtomically(path(), *xml);
 }
 
 }  // namespace sg

@@ -2,14 +2,9 @@
 
 #include "appearance/background_composer.h"
 #include "appearance/layout.h"
-#include "display/dimming.h"
-#include "display/display_power.h"
 #include "input/circuit_window.h"
 #include "preferences/preferences_window.h"
-#include "status/battery_indicator.h"
-#include "status/clock.h"
-#include "status/mail_indicator.h"
-#include "status/music_panel.h"
+#include "preferences/unsaved_settings_notice.h"
 
 namespace sg {
 
@@ -17,8 +12,6 @@ namespace {
 constexpr double kKioskDelay = 0.4;
 constexpr double kUnActiveDelay = 0.2;
 constexpr double kCircuitDelay = 0.01;
-constexpr double kRefreshInterval = 1.0;
-constexpr double kMailInterval = 4.0;
 constexpr const char* kOptionsError = "Error.  Make sure you have a valid combination of options.";
 constexpr const char* kUnreadableRefused =
     "The screen was not locked: the password file could not be read. Choose a new password.";
@@ -32,12 +25,11 @@ constexpr const char* kBackgroundFailed =
 }  // namespace
 
 LockController::LockController(Platform& platform, const Settings& settings, LockState& state,
-                               LockTimers& timers, LockScreenElements& elements,
-                               const UnlockSequence& sequence, Window& setupWindow, Parts parts)
+                               LockScreenElements& elements, const UnlockSequence& sequence,
+                               Window& setupWindow, Parts parts)
     : platform_(platform),
       settings_(settings),
       state_(state),
-      timers_(timers),
       elements_(elements),
       sequence_(sequence),
       setupWindow_(setupWindow),
@@ -59,12 +51,7 @@ LockRefusal LockController::lock() {
   parts_.layout.positionLock();
   state_.lockActive = true;
   state_.unlocking = false;
-  if (settings_.timeout) {
-    parts_.display.armDisplayOffTimer();
-    timers_.timer = timers_.timeoutTimeTimer;
-    parts_.display.getPreviousBrightness();
-  }
-  if (settings_.dim) parts_.dimming.dimApplescript();
+  tellListeners(&LockCycleListener::lockBegan);
   openWindow();
   return LockRefusal::none;
 }
@@ -79,16 +66,6 @@ void LockController::resumeLock() {
 void LockController::openWindow() {
   const auto& s = settings_;
   auto& e = elements_;
-  auto& runLoop = platform_.runLoop();
-
-  if (s.showTime || s.showBattery || s.showMusic) {
-    Clock& clock = parts_.clock;
-    timers_.timer = runLoop.schedule(kRefreshInterval, true, [&clock] { clock.updateTime(); });
-  }
-  if (s.showShutDown) {
-    MailIndicator& mail = parts_.mail;
-    timers_.mailTimer = runLoop.schedule(kMailInterval, true, [&mail] { mail.updateMail(); });
-  }
   if (!s.showDoNotDisturb) e.enterPassword->setHidden(true);
   if (s.showTime) e.time->setStringValue(platform_.locale().shortTime());
 
@@ -106,21 +83,16 @@ void LockController::addStatusViews() {
     content->addSubview(e.musicText);
     content->addSubview(e.albumCover);
     content->addSubview(e.playPauseImage);
-    parts_.music.updateiTunes();
   }
   if (s.showBattery) {
     content->addSubview(e.batteryIndicator);
     content->addSubview(e.realPercentText);
-    parts_.battery.showChargePercentage();
   }
   if (s.showCapslock) content->addSubview(e.capslockText);
   if (!s.showTime) e.time->setStringValue("");
   if (s.showShutDown) content->addSubview(e.mailImage);
   if (s.showDoNotDisturb) content->addSubview(e.doNotDisturb);
-  if (s.showShutDown) {
-    parts_.mail.showMailIcon();
-    parts_.mail.updateMail();
-  }
+  tellListeners(&LockCycleListener::lockScreenBuilt);
 }
 
 void LockController::fullScreen() {
@@ -149,7 +121,7 @@ void LockController::kioskMode() {
   }
   // The lock is complete once the presentation tells so (lockedDown).
   if (!platform_.presentation().holdInput(true)) platform_.log().log(kOptionsError);
-  parts_.display.simulateClick();
+  tellListeners(&LockCycleListener::kioskModeEntered);
 }
 
 void LockController::lockedDown() {
@@ -172,19 +144,16 @@ void LockController::unlock() {
   if (!state_.lockActive) return;
   ++cycle_;
   if (!platform_.presentation().holdInput(false)) platform_.log().log(kOptionsError);
-  invalidate(timers_.timeoutTimeTimer);
-  // However the lock ends, a display the timeout turned off comes back.
-  parts_.display.restoreDisplay();
-  if (settings_.dim) parts_.dimming.restoreBrightness();
+  tellListeners(&LockCycleListener::unlocked);
   closeWindow();
 }
 
+void LockController::tellListeners(void (LockCycleListener::*step)()) {
+  for (LockCycleListener* listener : listeners_) (listener->*step)();
+}
+
 void LockController::closeWindow() {
-  invalidate(timers_.timer);
-  invalidate(timers_.musicTimer);
-  invalidate(timers_.mailTimer);
   parts_.circuit.orderOut();
-  parts_.mail.setMailCount(0);
   state_.locked = false;
   setComplete(false);
   if (settings_.closeAnimation == 0) {
@@ -194,6 +163,7 @@ void LockController::closeWindow() {
     transitions_.playUnlockTransition();
   }
   reportBackgroundFailure();
+  parts_.unsavedNotice.preferencesShown();
 }
 
 void LockController::reportBackgroundFailure() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
 #include "appearance/background_state.h"
 #include "input/unlock_sequence.h"
+#include "lock/lock_cycle_listener.h"
 #include "lock/lock_state.h"
 #include "lock/transitions.h"
 #include "platform/platform.h"
@@ -14,14 +16,9 @@ namespace sg {
 
 class Layout;
 class BackgroundComposer;
-class DisplayPower;
-class Dimming;
-class Clock;
-class BatteryIndicator;
-class MailIndicator;
 class CircuitWindow;
-class MusicPanel;
 class PreferencesWindow;
+class UnsavedSettingsNotice;
 
 // Why a lock request made no lock.
 enum class LockRefusal {
@@ -30,29 +27,29 @@ enum class LockRefusal {
   unreadablePassword,  // the stored one could not be read
 };
 
-// Puts the lock screen up and takes it down, with the flags and timers of
-// one lock cycle. The only writer of the lock flags.
+// Puts the lock screen up and takes it down, and tells its listeners of
+// each step of the lock cycle. The only writer of the lock flags.
 class LockController {
  public:
+  // What the lock screen is built with, and what is told as it goes.
   struct Parts {
     Layout& layout;
     BackgroundComposer& background;
-    DisplayPower& display;
-    Dimming& dimming;
-    Clock& clock;
-    BatteryIndicator& battery;
-    MailIndicator& mail;
     CircuitWindow& circuit;
-    MusicPanel& music;
     // Tells of a background picture that failed, reported at the unlock
     // on the preferences' Appearance tab.
     BackgroundState& backgroundState;
     PreferencesWindow& preferences;
+    // Tells, once the lock screen goes, of settings that could not be
+    // saved while it was up.
+    UnsavedSettingsNotice& unsavedNotice;
   };
 
-  LockController(Platform& platform, const Settings& settings, LockState& state, LockTimers& timers,
-                 LockScreenElements& elements, const UnlockSequence& sequence, Window& setupWindow,
-                 Parts parts);
+  LockController(Platform& platform, const Settings& settings, LockState& state, LockScreenElements& elements,
+                 const UnlockSequence& sequence, Window& setupWindow, Parts parts);
+
+  // Told of every lock cycle from now on, after the listeners added before.
+  void addListener(LockCycleListener& listener) { listeners_.push_back(&listener); }
 
   // Refused while no sequence can be had (none chosen yet, or the stored
   // one unreadable): the setup window asks for a password instead, and
@@ -92,15 +89,16 @@ class LockController {
   void unActive();
   void reportBackgroundFailure();
   void setComplete(bool complete);
+  void tellListeners(void (LockCycleListener::*step)());
 
   Platform& platform_;
   const Settings& settings_;
   LockState& state_;
-  LockTimers& timers_;
   LockScreenElements& elements_;
   const UnlockSequence& sequence_;
   Window& setupWindow_;
   Parts parts_;
+  std::vector<LockCycleListener*> listeners_;
   Transitions transitions_;
   // Counts every lock and every unlock.
   unsigned cycle_ = 0;

@@ -14,7 +14,9 @@ struct Event {
     flagsChanged = 12,
     // The key window lost the focus, or the like.
     appKitDefined = 13,
-    // Media keys: subtype 8, the key's code in the high half of data1.
+    // Media keys: subtype 8, the key's code in the high half of data1, its
+    // state (0xA pressed, 0xB released) in bits 8 to 15, and bit 0 set when
+    // the press is the key's own repeat.
     systemDefined = 14,
   };
 
@@ -42,8 +44,12 @@ inline constexpr std::uint16_t l = 37;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t tab = 48;
 inline constexpr std::uint16_t deleteKey = 51;
+inline constexpr std::uint16_t escape = 53;
 inline constexpr std::uint16_t capsLock = 57;
 inline constexpr std::uint16_t keypadEnter = 76;
+inline constexpr std::uint16_t home = 115;
+inline constexpr std::uint16_t forwardDelete = 117;
+inline constexpr std::uint16_t end = 119;
 inline constexpr std::uint16_t leftArrow = 123;
 inline constexpr std::uint16_t rightArrow = 124;
 inline constexpr std::uint16_t downArrow = 125;

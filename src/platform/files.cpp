@@ -115,36 +115,40 @@ std::optional<std::string> read(const std::string& path, std::size_t maxSize) {
   return bytes;
 }
 
-bool writeAtomically(const std::string& path, const std::string& bytes) {
+std::error_code writeAtomically(const std::string& path, const std::string& bytes) {
+  const auto failed = [](int error) { return std::error_code(error, std::generic_category()); };
   // Renaming over the link itself would turn it into a plain file.
   const auto target = finalTarget(path);
-  if (!target) return false;
+  if (!target) return failed(ELOOP);
   struct stat st {};
-  if (::lstat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  if (::lstat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return failed(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   // In the target's own folder, as a rename cannot cross file systems.
   std::string temp = *target + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0600) == 0;
+  if (fd < 0) return failed(errno);
+  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
   std::size_t written = 0;
-  while (ok && written < bytes.size()) {
+  while (error == 0 && written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      // A write that takes nothing is a full disk that did not say so.
+      error = n < 0 ? errno : ENOSPC;
       break;
     }
     written += static_cast<std::size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
-  if (!ok) {
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  // A file system may tell of a full disk only as the file is closed.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target->c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
-    return false;
+    return failed(error);
   }
   syncFolder(folderOf(*target));
-  return true;
+  return {};
 }
 
 namespace {

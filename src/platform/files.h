@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace sg::files {
 
@@ -23,8 +24,9 @@ std::optional<std::string> finalTarget(const std::string& path);
 std::optional<std::string> read(const std::string& path, std::size_t maxSize);
 // Writes through a temporary file in the final target's folder, flushed to
 // disk and renamed over the target, owner-only; links on the way are kept.
-// Never replaces something that is not a regular file.
-bool writeAtomically(const std::string& path, const std::string& bytes);
+// Never replaces something that is not a regular file. Answers why the
+// write failed (a full disk, say), which is no error when it succeeded.
+std::error_code writeAtomically(const std::string& path, const std::string& bytes);
 // Creates the folder if missing and makes it owner-only.
 bool makeOwnerOnlyFolder(const std::string& path);
 // Moves what is at the path, whatever kind of file it is, to a new name

@@ -1,6 +1,7 @@
 #include "platform/view.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/window.h"
 
@@ -117,8 +118,9 @@ void ImageView::setImageScaling(ImageScaling scaling) {
 }
 
 void TextField::setStringValue(std::string text) {
-  if (text_ == text) return;
+  if (text_ == text && !allSelected_) return;
   text_ = std::move(text);
+  allSelected_ = false;
   setNeedsDisplay();
 }
 
@@ -128,24 +130,103 @@ void TextField::setEnabled(bool enabled) {
   setNeedsDisplay();
 }
 
+namespace {
+
+constexpr std::uint64_t kChordModifiers =
+    modifier::shift | modifier::control | modifier::option | modifier::command;
+
+// Control-A on any layout: the key that types a Latin A, which with Control
+// types its control character; on a layout without Latin letters, the key
+// where A is.
+bool isControlA(const Event& event) {
+  if ((event.modifierFlags & kChordModifiers) != modifier::control) return false;
+  const std::u16string& c = event.characters;
+  if (c.size() == 1 && (c[0] < 0x20 || (c[0] < 0x80 && std::isalpha(c[0]))))
+    return c[0] == 0x01 || c[0] == u'a' || c[0] == u'A';
+  return event.keyCode == keycode::a;
+}
+
+bool movesTheCursor(std::uint16_t keyCode) {
+  switch (keyCode) {
+    case keycode::leftArrow:
+    case keycode::rightArrow:
+    case keycode::upArrow:
+    case keycode::downArrow:
+    case keycode::home:
+    case keycode::end:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where the last character begins: back over the continuation bytes.
+std::size_t lastCharacter(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+  return end > 0 ? end - 1 : 0;
+}
+
+// Where the word before the end begins, with the blanks after it.
+std::size_t lastWord(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  while (end > 0 && !std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return end;
+}
+
+}  // namespace
+
+void TextField::deselect() {
+  if (!allSelected_) return;
+  allSelected_ = false;
+  setNeedsDisplay();
+}
+
+void TextField::eraseFrom(std::size_t start) {
+  text_.erase(start);
+  allSelected_ = false;
+  setNeedsDisplay();
+}
+
 void TextField::keyDown(const Event& event) {
   if (!editable_ || !enabled_) return;
   if (event.keyCode == keycode::returnKey || event.keyCode == keycode::keypadEnter) {
     performAction();
     return;
   }
-  if (event.keyCode == keycode::deleteKey) {
-    std::size_t end = text_.size();
-    // Back over continuation bytes to the start of the last character.
-    while (end > 0 && (static_cast<unsigned char>(text_[end - 1]) & 0xC0) == 0x80) --end;
-    if (end > 0) --end;
-    text_.erase(end);
+  if (isControlA(event)) {
+    allSelected_ = !text_.empty();
     setNeedsDisplay();
     return;
   }
+  const bool controlOnly = (event.modifierFlags & kChordModifiers) == modifier::control;
+  if (event.keyCode == keycode::deleteKey) {
+    if (allSelected_ || (controlOnly && secure_))
+      eraseFrom(0);
+    else
+      eraseFrom(controlOnly ? lastWord(text_) : lastCharacter(text_));
+    return;
+  }
+  // Nothing follows the cursor but what is selected.
+  if (event.keyCode == keycode::forwardDelete) {
+    if (allSelected_) eraseFrom(0);
+    return;
+  }
+  if (event.keyCode == keycode::escape && clearsOnEscape_) {
+    eraseFrom(0);
+    return;
+  }
+  if (movesTheCursor(event.keyCode)) {
+    deselect();
+    return;
+  }
   if (event.modifierFlags & (modifier::command | modifier::control)) return;
+  if (event.characters.empty()) return;
   for (const char16_t c : event.characters)
     if (c < 0x20 || c == 0x7F) return;
+  if (allSelected_) text_.clear();
+  allSelected_ = false;
   text_ += toUtf8(event.characters);
   setNeedsDisplay();
 }

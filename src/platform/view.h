@@ -143,9 +143,18 @@ class TextField : public View {
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
 
-  // Editing by keys while the field has the focus: characters are added,
-  // Delete takes the last one away, Return sends the action.
+  // Editing by keys while the field has the focus, as in a line edit of
+  // the desktop with its cursor at the end: characters are added there,
+  // Delete takes the last one away and Control-Delete the word before it
+  // (in a secure field all of the text, whose words are not to be told),
+  // Control-A selects all of it for the next key to replace or delete,
+  // and Return sends the action.
   void keyDown(const Event& event);
+  bool isAllSelected() const { return allSelected_; }
+  // The focus gone, so is the selection.
+  void deselect();
+  // Escape empties the field too.
+  void setClearsOnEscape(bool clears) { clearsOnEscape_ = clears; }
   // A key let go while the field has the focus; a field that acts on its
   // own keys overrides it.
   virtual void keyUp(const Event&) {}
@@ -166,7 +175,11 @@ class TextField : public View {
   bool enabled_ = true;
   bool secure_ = false;
   bool bezeled_ = false;
+  bool allSelected_ = false;
+  bool clearsOnEscape_ = false;
   std::function<void()> action_;
+
+  void eraseFrom(std::size_t start);
 };
 
 class Button : public View {

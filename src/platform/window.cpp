@@ -114,6 +114,7 @@ void Window::fadeIn(FadeAnimation animation) {
 }
 
 void Window::makeFirstResponder(View* view) {
+  if (auto* left = dynamic_cast<TextField*>(firstResponder_); left && left != view) left->deselect();
   firstResponder_ = view;
   didChange(WindowChange::content);
 }

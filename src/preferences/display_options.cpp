@@ -1,8 +1,6 @@
 #include "preferences/display_options.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "app/settings_keys.h"
 
@@ -29,12 +27,7 @@ void DisplayOptions::toggleTimeout() {
 
 void DisplayOptions::setTimeout(float minutes) {
   settings_.timeoutTime = minutes;
-  // Truncated toward zero; a number beyond what the file's integers hold
-  // is kept at their edge rather than wrapped.
-  constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-  constexpr double highest = std::numeric_limits<std::int32_t>::max();
-  const double whole = std::trunc(std::fmax(lowest, std::fmin(highest, double(minutes))));
-  store_.writeKey(keys::timeoutTime, std::int64_t(whole));
+  store_.writeKey(keys::timeoutTime, std::int64_t{Settings::storedTimeout(minutes)});
 }
 
 }  // namespace sg

@@ -17,7 +17,8 @@ class DisplayOptions {
   // Not bounded to 0 to 1 here: the display takes what it can.
   void setLockBrightness(float value);
   void toggleTimeout();
-  // The fraction stays in memory; the file keeps whole minutes.
+  // The fraction stays in memory; the file keeps whole minutes, and a
+  // delay above 0 keeps at least one.
   void setTimeout(float minutes);
 
  private:

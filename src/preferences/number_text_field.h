@@ -14,8 +14,8 @@ class NumberTextField : public TextField {
   void setCommit(std::function<void(float)> commit) { commit_ = std::move(commit); }
   void keyUp(const Event& event) override;
 
-  // The leading number of a text; a text that is not a number, or whose
-  // number no float holds, reads as 0.
+  // The leading number of a text; a text that is not a number reads as 0,
+  // and one beyond a float's range as the nearest float on its side of 0.
   static float floatValue(const std::string& text);
 
  private:

@@ -24,8 +24,12 @@ int modifierEntry(const std::optional<PlistValue>& stored, bool hasNone) {
 }  // namespace
 
 PreferencesWindow::PreferencesWindow(Platform& platform, const Settings& settings, const SettingsStore& store,
-                                     PreferencesOutlets& outlets)
-    : platform_(platform), settings_(settings), store_(store), outlets_(outlets) {
+                                     UnsavedSettingsNotice& unsavedNotice, PreferencesOutlets& outlets)
+    : platform_(platform),
+      settings_(settings),
+      store_(store),
+      unsavedNotice_(unsavedNotice),
+      outlets_(outlets) {
   auto& toolbar = *outlets_.toolbar;
   toolbar.setItemAction("General", [this] { generalPressed(); });
   toolbar.setItemAction("Appearance", [this] { imagesPressed(); });
@@ -87,6 +91,7 @@ void PreferencesWindow::openPreferences() {
   fillControls();
   o.preferences->makeKeyAndOrderFront();
   o.preferences->orderFront();
+  unsavedNotice_.preferencesShown();
 }
 
 void PreferencesWindow::fillControls() {

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "platform/platform.h"
+#include "preferences/unsaved_settings_notice.h"
 
 namespace sg {
 
@@ -14,7 +15,7 @@ namespace sg {
 class PreferencesWindow {
  public:
   PreferencesWindow(Platform& platform, const Settings& settings, const SettingsStore& store,
-                    PreferencesOutlets& outlets);
+                    UnsavedSettingsNotice& unsavedNotice, PreferencesOutlets& outlets);
 
   void openPreferences();
   void generalPressed();
@@ -40,6 +41,7 @@ class PreferencesWindow {
   Platform& platform_;
   const Settings& settings_;
   const SettingsStore& store_;
+  UnsavedSettingsNotice& unsavedNotice_;
   PreferencesOutlets& outlets_;
 };
 

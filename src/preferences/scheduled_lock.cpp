@@ -19,7 +19,7 @@ void ScheduledLock::arm(HourMinute at) {
   int delay = (at.hour * 3600 + at.minute * 60) - (now.hour * 3600 + now.minute * 60);
   if (delay <= 0) delay += kSecondsPerDay;
   LockController& lock = lock_;
-  timers_.onTimeLockout = platform_.runLoop().schedule(delay, false, [&lock] { lock.lock(); });
+  onTimeLockout_ = platform_.runLoop().schedule(delay, false, [&lock] { lock.lock(); });
 }
 
 void ScheduledLock::writeHourMinute(HourMinute at) {
@@ -28,7 +28,7 @@ void ScheduledLock::writeHourMinute(HourMinute at) {
 }
 
 void ScheduledLock::time(const DatePicker& sender) {
-  invalidate(timers_.onTimeLockout);
+  invalidate(onTimeLockout_);
   const HourMinute at = platform_.locale().hourMinuteOf(sender.dateValue());
   arm(at);
   writeHourMinute(at);
@@ -38,7 +38,7 @@ void ScheduledLock::time(const DatePicker& sender) {
 void ScheduledLock::toggleUseTimer() {
   settings_.useTimer = !settings_.useTimer;
   store_.writeKey(keys::useTimer, settings_.useTimer);
-  invalidate(timers_.onTimeLockout);
+  invalidate(onTimeLockout_);
   if (settings_.useTimer) {
     const HourMinute at = platform_.locale().hourMinuteOf(picker_.dateValue());
     arm(at);

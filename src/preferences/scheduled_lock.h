@@ -2,7 +2,6 @@
 
 #include "app/settings.h"
 #include "app/settings_store.h"
-#include "lock/lock_state.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
 
@@ -14,20 +13,17 @@ class LockController;
 // option turned on, or the next start arms it again.
 class ScheduledLock {
  public:
-  ScheduledLock(Platform& platform, Settings& settings, SettingsStore& store, LockTimers& timers,
-                LockController& lock, DatePicker& picker)
-      : platform_(platform),
-        settings_(settings),
-        store_(store),
-        timers_(timers),
-        lock_(lock),
-        picker_(picker) {}
+  ScheduledLock(Platform& platform, Settings& settings, SettingsStore& store, LockController& lock,
+                DatePicker& picker)
+      : platform_(platform), settings_(settings), store_(store), lock_(lock), picker_(picker) {}
 
   // The picker's action.
   void time(const DatePicker& sender);
   void toggleUseTimer();
   // At start-up, from the stored hour and minute.
   void armStored(const PlistDictionary& file);
+  // The timer of the lock to come, if one is armed.
+  const TimerPtr& onTimeLockout() const { return onTimeLockout_; }
 
  private:
   // Seconds are not counted: a lock chosen for the current minute comes
@@ -38,9 +34,9 @@ class ScheduledLock {
   Platform& platform_;
   Settings& settings_;
   SettingsStore& store_;
-  LockTimers& timers_;
   LockController& lock_;
   DatePicker& picker_;
+  TimerPtr onTimeLockout_;
 };
 
 }  // namespace sg

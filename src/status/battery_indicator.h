@@ -4,6 +4,7 @@
 
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "lock/lock_cycle_listener.h"
 #include "platform/platform.h"
 
 namespace sg {
@@ -11,11 +12,15 @@ namespace sg {
 class Layout;
 
 // The battery image of the icon row and its charge in percent.
-class BatteryIndicator {
+class BatteryIndicator : public LockCycleListener {
  public:
   BatteryIndicator(Platform& platform, const Settings& settings, LockScreenElements& elements,
                    const Layout& layout)
       : platform_(platform), settings_(settings), elements_(elements), layout_(layout) {}
+
+  void lockScreenBuilt() override {
+    if (settings_.showBattery) showChargePercentage();
+  }
 
   void updateBattery(bool force);
   // Writes the charge of the first power source; false when there is none

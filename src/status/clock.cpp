@@ -5,9 +5,18 @@
 
 namespace sg {
 
+namespace {
+constexpr double kRefreshInterval = 1.0;
+}  // namespace
+
+void Clock::lockBegan() {
+  if (!settings_.showTime && !settings_.showBattery && !settings_.showMusic) return;
+  refreshTimer_ = platform_.runLoop().schedule(kRefreshInterval, true, [this] { updateTime(); });
+}
+
 void Clock::updateTime() {
   if (!state_.lockActive) {
-    invalidate(timers_.timer);
+    invalidate(refreshTimer_);
     return;
   }
   if (settings_.showTime) elements_.time->setStringValue(platform_.locale().shortTime());

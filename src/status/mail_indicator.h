@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/lock_screen_elements.h"
 #include "app/settings.h"
+#include "lock/lock_cycle_listener.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
 
@@ -9,11 +13,17 @@ namespace sg {
 
 // The unread-mail icon: the count arrives through the scripting interface,
 // pushed by the mail script that runs every few seconds while locked.
-class MailIndicator {
+class MailIndicator : public LockCycleListener {
  public:
-  MailIndicator(Platform& platform, const Settings& settings, const LockState& state, LockTimers& timers,
+  MailIndicator(Platform& platform, const Settings& settings, const LockState& state,
                 LockScreenElements& elements)
-      : platform_(platform), settings_(settings), state_(state), timers_(timers), elements_(elements) {}
+      : platform_(platform), settings_(settings), state_(state), elements_(elements) {}
+
+  // With the mail icon switched on, the mail timer runs while locked, and
+  // each lock starts from no count.
+  void lockBegan() override;
+  void lockScreenBuilt() override;
+  void unlocked() override;
 
   // The icon without a count, as each lock begins.
   void showMailIcon();
@@ -27,11 +37,13 @@ class MailIndicator {
   Platform& platform_;
   const Settings& settings_;
   const LockState& state_;
-  LockTimers& timers_;
   LockScreenElements& elements_;
+  TimerPtr mailTimer_;
   int mailCount_ = 0;
   // A slow script is not started again before it ends.
   bool scriptRunning_ = false;
+  // What the last try could not load, if it could not.
+  std::optional<std::string> lastLoadError_;
 };
 
 }  // namespace sg

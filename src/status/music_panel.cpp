@@ -16,8 +16,12 @@ const Font kTextFont{"Lucida Grande", 15};
 constexpr double kShortestWait = 1.0;
 }  // namespace
 
+void MusicPanel::playerChanged() {
+  if (state_.lockActive) updateiTunes();
+}
+
 void MusicPanel::updateiTunes() {
-  invalidate(timers_.musicTimer);
+  invalidate(musicTimer_);
   if (!settings_.showMusic) return;
   const MusicPlayer& player = platform_.musicPlayer();
   auto& e = elements_;
@@ -46,8 +50,8 @@ void MusicPanel::updateiTunes() {
       // track's end: neither may have the panel redrawn without a pause.
       if (track->duration > 0) {
         const double remaining = track->duration - std::trunc(player.playerPosition());
-        timers_.musicTimer = platform_.runLoop().schedule(std::max(remaining, kShortestWait), false,
-                                                          [this] { updateiTunes(); });
+        musicTimer_ = platform_.runLoop().schedule(std::max(remaining, kShortestWait), false,
+                                                   [this] { updateiTunes(); });
       }
       stateImage("playblack", "playwhite");
       prefix = "Now Playing: ";

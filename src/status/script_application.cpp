@@ -1,5 +1,6 @@
 #include "status/script_application.h"
 
+#include "app/statusitem/status_menu_actions.h"
 #include "lock/lock_controller.h"
 #include "status/mail_indicator.h"
 
@@ -21,5 +22,10 @@ std::string ScriptApplication::setLock(int value) {
 }
 
 bool ScriptApplication::locked() { return lock_.isLockComplete(); }
+
+std::string ScriptApplication::showPreferences() {
+  if (menuActions_.openPreferences()) return {};
+  return "the screen is locked; nothing opens over the lock screen";
+}
 
 }  // namespace sg

@@ -134,6 +134,44 @@ TEST_F(BackgroundTest, OneDimensionChangedKeepsTheBackground) {
   EXPECT_DOUBLE_EQ(picture()->size().height, 1024);
 }
 
+TEST_F(BackgroundTest, EveryChangeOfTheScreensLaysTheLockScreenOutAgain) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> before;
+    Rect after;
+    bool whileLocked;
+  };
+  const std::vector<Rect> sideBySide{makeRect(0, 0, 1024, 768), makeRect(1024, 0, 1024, 768)};
+  for (const Case& c : {
+           Case{"two monitors become one as wide", sideBySide, makeRect(0, 0, 2048, 768), true},
+           Case{"the height alone changes", {makeRect(0, 0, 1440, 900)}, makeRect(0, 0, 1440, 1050), true},
+           Case{"both change", {makeRect(0, 0, 1440, 900)}, makeRect(0, 0, 1280, 1024), true},
+           Case{"the width alone changes between locks", sideBySide, makeRect(0, 0, 2048, 768), false},
+       }) {
+    platform.screensService.frames = c.before;
+    startCustom("1500x768", {{"showDoNotDisturb", true}, {"showShutDown", true}});
+    delegate->lock();
+    if (!c.whileLocked) delegate->lockController().unlock();
+    platform.screensService.change({c.after});
+    if (!c.whileLocked) delegate->lock();
+
+    const Size screen = c.after.size;
+    EXPECT_EQ(lockWindow().frame(), c.after) << c.what;
+    EXPECT_EQ(elements().background->frame(), c.after) << c.what;
+    ASSERT_TRUE(picture()) << c.what;
+    EXPECT_EQ(picture()->size(), fitOrFill(int(screen.width), int(screen.height), 1500, 768).size) << c.what;
+    // The icon row hangs from the top-right corner of the new screen.
+    const Rect b = elements().batteryIcon->frame();
+    EXPECT_EQ(b.origin.x, screen.width - 110) << c.what;
+    EXPECT_EQ(b.origin.y, screen.height - 28) << c.what;
+    EXPECT_EQ(elements().doNotDisturb->frame(), makeRect(b.origin.x + 25, b.origin.y - 10, 25, 25)) << c.what;
+    EXPECT_EQ(elements().mailImage->frame(), makeRect(b.origin.x - 20, b.origin.y - 10, 25, 25)) << c.what;
+    EXPECT_EQ(elements().lockImage->frame().origin, (Point{screen.width / 2, screen.height / 2})) << c.what;
+    EXPECT_EQ(elements().windows.size(), 1u) << c.what;
+    delegate->lockController().unlock();
+  }
+}
+
 TEST_F(BackgroundTest, PictureThatCannotBeHadShowsLinenAndIsToldOnceAtTheUnlock) {
   platform.screensService.frames = {makeRect(0, 0, 1440, 900), makeRect(1440, 0, 1280, 1024)};
   struct Case {
@@ -181,6 +219,14 @@ TEST_F(BackgroundTest, ClearBackgroundIsSeeThroughWhileFurtherScreensShowLinen) 
   const auto* further =
       dynamic_cast<const ImageView*>(elements().windows[1]->contentView()->subviews()[0].get());
   EXPECT_FALSE(further->image());
+  // Built again for a change of the screens while locked, it is no less
+  // to be seen: no transition would bring it in again.
+  platform.loop.advance(1);
+  ASSERT_EQ(elements().window->alphaValue(), 1);
+  platform.screensService.change({makeRect(0, 0, 2720, 1024)});
+  EXPECT_EQ(elements().window->alphaValue(), 1);
+  EXPECT_EQ(elements().window->frame(), makeRect(0, 0, 2720, 1024));
+  EXPECT_EQ(elements().window->backgroundColor(), Color::white(0));
 }
 
 TEST_F(BackgroundTest, ItemColouringFollowsTheLightnessUnderTheLock) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "support/delegate_fixture.h"
 
 namespace sg::test {
@@ -21,6 +25,59 @@ class LockControllerTest : public DelegateTest {
     return std::find(subs.begin(), subs.end(), v) != subs.end();
   }
 };
+
+// Writes down each step it is told, with the tenths of seconds since it
+// was made on the virtual clock, and whether the lock screen was up then.
+class StepRecorder : public LockCycleListener {
+ public:
+  StepRecorder(const RunLoop& loop, const Window& lockWindow)
+      : loop_(loop), lockWindow_(lockWindow), start_(loop.now()) {}
+
+  void lockBegan() override { note("began"); }
+  void lockScreenBuilt() override { note("built"); }
+  void kioskModeEntered() override { note("kiosk"); }
+  void unlocked() override { note("unlocked"); }
+
+  std::vector<std::string> steps;
+
+ private:
+  void note(const std::string& name) {
+    const long tenths = std::lround((loop_.now() - start_) * 10);
+    steps.push_back(name + " " + std::to_string(tenths) + (lockWindow_.isVisible() ? " shown" : ""));
+  }
+
+  const RunLoop& loop_;
+  const Window& lockWindow_;
+  double start_;
+};
+
+TEST_F(LockControllerTest, ListenersAreToldEachStepOfEveryLockCycleOnce) {
+  startWith({});
+  StepRecorder recorder(platform.loop, lockWindow());
+  delegate->lockController().addListener(recorder);
+  lockFully();
+  platform.loop.advance(10);
+  delegate->lockController().unlock();
+  // No lock to end, none to begin again.
+  delegate->lockController().unlock();
+  delegate->lock();
+  // Taken down before kiosk mode: never locked down.
+  platform.loop.advance(0.2);
+  delegate->lockController().unlock();
+  platform.loop.advance(1);
+  EXPECT_EQ(recorder.steps,
+            (std::vector<std::string>{"began 0", "built 0", "kiosk 4 shown", "unlocked 104 shown",
+                                      "began 104", "built 104", "unlocked 106 shown"}));
+}
+
+TEST_F(LockControllerTest, RefusedLockTellsNoListener) {
+  start();
+  StepRecorder recorder(platform.loop, lockWindow());
+  delegate->lockController().addListener(recorder);
+  EXPECT_EQ(delegate->lockController().lock(), LockRefusal::noPassword);
+  platform.loop.advance(1);
+  EXPECT_TRUE(recorder.steps.empty());
+}
 
 TEST_F(LockControllerTest, LockPutsTheScreenUpThenLocksItDown) {
   startWith({});
@@ -216,11 +273,11 @@ TEST_F(LockControllerTest, TimersOfALockCycle) {
   EXPECT_TRUE(platform.loop.validTimers().empty());
 }
 
-TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
+TEST_F(LockControllerTest, AllStatusItemsOffArmsTheDisplayOffTimerAlone) {
   startWith({{"showTime", false}, {"timeout", true}, {"timeoutTime", 1}});
   delegate->lock();
-  ASSERT_TRUE(delegate->timers().timer);
-  EXPECT_EQ(delegate->timers().timer, delegate->timers().timeoutTimeTimer);
+  ASSERT_TRUE(delegate->displayPower().displayOffTimer());
+  EXPECT_FALSE(delegate->clock().refreshTimer());
   EXPECT_EQ(delegate->elements().time->stringValue(), "");
   EXPECT_TRUE(delegate->elements().enterPassword->isHidden());
   for (const auto& v : delegate->elements().statusViews()) {
@@ -229,7 +286,7 @@ TEST_F(LockControllerTest, AllStatusItemsOffLeavesTheDisplayOffTimerInTheSlot) {
     }
   }
   delegate->lockController().unlock();
-  EXPECT_FALSE(delegate->timers().timer->isValid());
+  EXPECT_FALSE(delegate->displayPower().displayOffTimer()->isValid());
 }
 
 TEST_F(LockControllerTest, SwitchedOnStatusViewsComeAndGoWithEachLock) {
@@ -478,6 +535,7 @@ TEST_F(LockControllerTest, ADisplayTurnedOffComesBackHoweverTheLockEnds) {
   // Keys typed into the masked field wake the display, and its unlock
   // leaves the display on.
   darken();
+  delegate->elements().doNotDisturb->performClick();
   lockWindow().mouseDown({field.frame().origin.x + 5, field.frame().origin.y + 5});
   ASSERT_EQ(lockWindow().firstResponder(), &field);
   platform.press(35, u"p");

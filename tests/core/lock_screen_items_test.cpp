@@ -53,13 +53,40 @@ TEST_F(LockScreenItemsTest, MailScriptRunsEveryFourSecondsWhileLocked) {
   platform.loop.advance(4);
   scripts.finish();
   EXPECT_EQ(scripts.runs.size(), 3u);
-  EXPECT_EQ(platform.logService.lines,
-            (std::vector<std::string>{"Mail applescript load error: no such script",
-                                      "Mail applescript run error: exit status 2"}));
+  EXPECT_EQ(platform.logService.lines, (std::vector<std::string>{"Mail script load error: no such script",
+                                                                 "Mail script run error: exit status 2"}));
 
   delegate->lockController().unlock();
   platform.loop.advance(20);
   EXPECT_EQ(scripts.runs.size(), 3u);
+}
+
+TEST_F(LockScreenItemsTest, AScriptThatCannotBeLoadedIsToldOnceUntilItLoads) {
+  startWith({{"showShutDown", true}});
+  auto& scripts = platform.scriptsService;
+  const ScriptResult missing{ScriptResult::Status::loadError, "scripts/Mail was found in none of /a, /b"};
+  const ScriptResult locked{ScriptResult::Status::loadError, "/a/scripts/Mail is not executable"};
+  const auto lockAndUnlock = [&](const std::vector<ScriptResult>& tries) {
+    delegate->lock();
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+      if (i > 0) platform.loop.advance(4);
+      scripts.finish(tries[i]);
+    }
+    delegate->lockController().unlock();
+    platform.loop.advance(1);
+  };
+  lockAndUnlock({missing, missing, missing});
+  lockAndUnlock({missing, missing});
+  // Another reason is told; one that loads ends the stretch, whether it
+  // runs or fails.
+  lockAndUnlock({locked, locked, {}, missing, missing});
+  lockAndUnlock({{ScriptResult::Status::runError, "exit status 1"}, missing});
+  EXPECT_EQ(platform.logService.lines,
+            (std::vector<std::string>{"Mail script load error: scripts/Mail was found in none of /a, /b",
+                                      "Mail script load error: /a/scripts/Mail is not executable",
+                                      "Mail script load error: scripts/Mail was found in none of /a, /b",
+                                      "Mail script run error: exit status 1",
+                                      "Mail script load error: scripts/Mail was found in none of /a, /b"}));
 }
 
 TEST_F(LockScreenItemsTest, ClockAndBatteryRefreshEverySecond) {
@@ -77,7 +104,7 @@ TEST_F(LockScreenItemsTest, ClockAndBatteryRefreshEverySecond) {
   platform.loop.advance(1);
   EXPECT_EQ(e.realPercentText->stringValue(), "102");
 
-  const auto timer = delegate->timers().timer;
+  const auto timer = delegate->clock().refreshTimer();
   delegate->lockController().unlock();
   platform.localeService.time = "21:43";
   platform.loop.advance(5);

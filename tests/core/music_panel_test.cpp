@@ -27,12 +27,17 @@ class MusicPanelTest : public DelegateTest {
     startWith(options);
     delegate->lock();
   }
-  void mediaKey(int code) {
+  // `state` 0xA is a key's press, 0xB its release.
+  void mediaKey(int code, int state = 0, bool repeat = false) {
     Event key;
     key.type = Event::systemDefined;
     key.subtype = 8;
-    key.data1 = std::int64_t{code} << 16;
+    key.data1 = std::int64_t{code} << 16 | std::int64_t{state} << 8 | (repeat ? 1 : 0);
     for (const auto& observer : platform.eventsService.observers) observer(key);
+  }
+  void pressMediaKey(int code) {
+    mediaKey(code, 0xA);
+    mediaKey(code, 0xB);
   }
 };
 
@@ -62,7 +67,7 @@ TEST_F(MusicPanelTest, PlayingTrackIsShownAndRedrawnAtItsEnd) {
 TEST_F(MusicPanelTest, StreamWithoutALengthOrATrackPastItsEndIsNotRedrawnWithoutAPause) {
   play("Radio", PlayerState::playing, 0, 42);
   startAndLock();
-  EXPECT_FALSE(delegate->timers().musicTimer && delegate->timers().musicTimer->isValid());
+  EXPECT_FALSE(delegate->music().musicTimer() && delegate->music().musicTimer()->isValid());
   // Past the end of a known length: once a second at most, until the
   // player moves on.
   play("Tune", PlayerState::playing, 180, 200);
@@ -144,6 +149,67 @@ TEST_F(MusicPanelTest, MediaKeysRedrawAtOnceOrAfterTheTrackChanged) {
   player().track->name = "Four";
   mediaKey(16);
   EXPECT_EQ(text(), "Now Playing: Three");
+}
+
+TEST_F(MusicPanelTest, APlayerThatGoesOrComesWhileLockedIsDrawnAtOnce) {
+  play("Tune", PlayerState::paused);
+  startAndLock();
+  EXPECT_EQ(text(), "Now Paused: Tune");
+  // Paused: no end-of-track timer, and the one-second check sees no change.
+  player().running = false;
+  player().change();
+  EXPECT_EQ(text(), "");
+  EXPECT_FALSE(e().albumCover->image());
+  EXPECT_FALSE(e().playPauseImage->image());
+  play("Other", PlayerState::paused);
+  player().change();
+  EXPECT_EQ(text(), "Now Paused: Other");
+  EXPECT_EQ(stateImage(), "pausewhite");
+
+  // A seek is a change too: the end of the track is then timed from there.
+  play("Other", PlayerState::playing, 180, 170);
+  player().change();
+  player().track->name = "Last";
+  platform.loop.advance(10.1);
+  EXPECT_EQ(text(), "Now Playing: Last");
+
+  delegate->lockController().unlock();
+  platform.loop.advance(1);
+  player().running = false;
+  player().change();
+  EXPECT_EQ(text(), "Now Playing: Last");
+}
+
+TEST_F(MusicPanelTest, MediaKeysAreToldToThePlayerOncePerPress) {
+  play("Tune");
+  startAndLock();
+  pressMediaKey(16);
+  pressMediaKey(19);
+  pressMediaKey(20);
+  pressMediaKey(17);
+  // A release alone tells nothing, nor a key without its state, nor the
+  // presses by which a held key repeats.
+  mediaKey(16, 0xB);
+  mediaKey(19);
+  mediaKey(19, 0xA);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    mediaKey(19, 0xB);
+    mediaKey(19, 0xA, true);
+  }
+  mediaKey(19, 0xB);
+  EXPECT_EQ(player().told, (std::vector<std::string>{"playPause", "next", "previous", "next"}));
+
+  // Without the panel too: while locked, nobody else hears the keys.
+  player().told.clear();
+  startWith({});
+  delegate->lock();
+  pressMediaKey(16);
+  EXPECT_EQ(player().told, (std::vector<std::string>{"playPause"}));
+  // With the lock screen down the desktop has the keys.
+  delegate->lockController().unlock();
+  platform.loop.advance(1);
+  pressMediaKey(19);
+  EXPECT_EQ(player().told, (std::vector<std::string>{"playPause"}));
 }
 
 }  // namespace

@@ -54,6 +54,23 @@ TEST_F(PasswordTest, FirstRunSetupStoresTheSequenceOwnerOnly) {
   EXPECT_EQ(delegate->sequence().passwordKeys(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(PasswordTest, SetupFieldsTakeTheDesktopsEditingKeys) {
+  start();
+  Window& setup = *o().setPassword;
+  typeInto(setup, "slip");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::a, u"\x01", modifier::control});
+  typeInto(setup, "abc");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::tab, u"\t", 0});
+  typeInto(setup, "oops");
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::deleteKey, u"\x7f", modifier::control});
+  typeInto(setup, "abc");
+  // Escape empties only the lock screen's field.
+  setup.keyDown(Event{Event::keyDown, 0, 0, keycode::escape, u"\x1b", 0});
+  pressReturn(setup);
+  EXPECT_EQ(platform.dialogsService.alerts, std::vector<std::string>{"Password saved successfully!"});
+  EXPECT_EQ(storedSequence(), PlistValue(PlistArray{"a", "b", "c"}));
+}
+
 TEST_F(PasswordTest, EmptyPasswordAsksFirst) {
   start();
   delegate->saveNewPassword();
@@ -264,8 +281,14 @@ class TypedPasswordTest : public PasswordTest {
     delegate->lock();
     // Locked down, with the circuit window in place where there is one.
     platform.loop.advance(0.41);
+    showField();
   }
   TextField& field() { return *delegate->elements().enterPassword; }
+  // The moon button shows the field, which a lock finds as the last one left it.
+  void showField() {
+    if (field().isHidden()) delegate->elements().doNotDisturb->performClick();
+    ASSERT_FALSE(field().isHidden());
+  }
   // Clicks into the field, types and presses Return, as a user does.
   void enter(const std::string& text) {
     const Rect f = field().frame();
@@ -324,6 +347,19 @@ TEST_F(TypedPasswordTest, EmptyFieldAndHiddenField) {
   EXPECT_FALSE(lockWindow().isVisible());
 }
 
+TEST_F(TypedPasswordTest, EscapeEmptiesTheField) {
+  lockWith({"p", "w"});
+  const Rect f = field().frame();
+  lockWindow().mouseDown({f.origin.x + 5, f.origin.y + 5});
+  typeInto(lockWindow(), "slip");
+  lockWindow().keyDown(Event{Event::keyDown, 0, 0, keycode::escape, u"\x1b", 0});
+  EXPECT_EQ(field().stringValue(), "");
+  EXPECT_EQ(lockWindow().firstResponder(), &field());
+  typeInto(lockWindow(), "pw");
+  pressReturn(lockWindow());
+  EXPECT_TRUE(delegate->getUnlocking());
+}
+
 TEST_F(TypedPasswordTest, DoNotDisturbHidesTheFieldAndGivesKeysBackToTheSequence) {
   lockWith({"p", "w"});
   enter("zz");
@@ -337,11 +373,46 @@ TEST_F(TypedPasswordTest, DoNotDisturbHidesTheFieldAndGivesKeysBackToTheSequence
   EXPECT_TRUE(delegate->getUnlocking());
 }
 
+TEST_F(TypedPasswordTest, TheFieldIsHiddenUntilTheMoonShowsIt) {
+  startWith({{"showDoNotDisturb", true}});
+  storeSequence({"p", "w"});
+  start();
+  auto& moon = *delegate->elements().doNotDisturb;
+  delegate->lock();
+  EXPECT_TRUE(field().isHidden());
+  EXPECT_EQ(moon.superview(), lockWindow().contentView().get());
+  // A click where the field would be does not take the keys from the sequence.
+  const Rect f = field().frame();
+  lockWindow().mouseDown({f.origin.x + 5, f.origin.y + 5});
+  EXPECT_NE(lockWindow().firstResponder(), &field());
+  moon.performClick();
+  EXPECT_FALSE(field().isHidden());
+  moon.performClick();
+  platform.loop.advance(0.2);
+  EXPECT_TRUE(field().isHidden());
+  platform.press(35, u"p");
+  platform.press(13, u"w");
+  EXPECT_TRUE(delegate->getUnlocking());
+  platform.loop.advance(1);
+
+  // The next lock finds the field as the moon left it.
+  delegate->lock();
+  EXPECT_TRUE(field().isHidden());
+  moon.performClick();
+  platform.loop.advance(0.41);
+  enter("pw");
+  EXPECT_TRUE(delegate->getUnlocking());
+  platform.loop.advance(1);
+  delegate->lock();
+  EXPECT_FALSE(field().isHidden());
+}
+
 TEST_F(TypedPasswordTest, NotBeforeTheDesktopIsLockedDown) {
   startWith({{"showDoNotDisturb", true}});
   storeSequence({"p"});
   start();
   delegate->lock();
+  delegate->elements().doNotDisturb->performClick();
   field().setStringValue("p");
   delegate->passwordEntered(field());
   EXPECT_TRUE(delegate->isLockActive());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "support/delegate_fixture.h"
 
@@ -111,8 +112,14 @@ TEST_F(PreferencesTest, TheTimeoutTakesItsNumberOnlyOnReturn) {
     float memory;
     std::int64_t stored;
   };
-  for (const Case& c : {Case{"2.5", 2.5f, 2}, Case{"-3", -3.0f, -3}, Case{"abc", 0, 0}, Case{"nan", 0, 0},
-                        Case{"1e40", 0, 0}, Case{"3e9", 3e9f, 2147483647}}) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  constexpr float least = std::numeric_limits<float>::denorm_min();
+  // A number above 0 never becomes a delay of 0 in the file, which would
+  // turn the display off the moment a lock starts after the next start.
+  for (const Case& c :
+       {Case{"2.5", 2.5f, 2}, Case{"0.5", 0.5f, 1}, Case{"0.001", 0.001f, 1}, Case{"1e-50", least, 1},
+        Case{"1.99", 1.99f, 1}, Case{"-3", -3.0f, 0}, Case{"0", 0, 0}, Case{"abc", 0, 0}, Case{"nan", 0, 0},
+        Case{"1e40", largest, 2147483647}, Case{"-1e40", -largest, 0}, Case{"3e9", 3e9f, 2147483647}}) {
     commit(*o().timeoutTextBox, c.text);
     EXPECT_EQ(delegate->settings().timeoutTime, c.memory) << c.text;
     EXPECT_EQ(properties().at("timeoutTime"), PlistValue(c.stored)) << c.text;
@@ -130,6 +137,99 @@ TEST_F(PreferencesTest, TheTimeoutTakesItsNumberOnlyOnReturn) {
   EXPECT_TRUE(platform.brightnessService.writes.empty());
   platform.loop.advance(1.5);
   EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0});
+}
+
+TEST_F(PreferencesTest, HalfAMinuteTurnsTheDisplayOffAfterAWholeOneFromTheNextStart) {
+  startWith({{"timeout", true}, {"timeoutTime", 4}});
+  open();
+  commit(*o().timeoutTextBox, "0.5");
+  EXPECT_EQ(properties().at("timeoutTime"), PlistValue(1));
+  start();
+  EXPECT_EQ(delegate->settings().timeoutTime, 1.0f);
+  delegate->lock();
+  platform.loop.advance(59);
+  EXPECT_TRUE(platform.brightnessService.writes.empty());
+  platform.loop.advance(1.5);
+  EXPECT_EQ(platform.brightnessService.writes, std::vector<float>{0});
+}
+
+TEST_F(PreferencesTest, ChangesOnAFullDiskAreKeptToldOnceAndStoredByTheNextWriteThatSucceeds) {
+  startWith({{"showMusic", false}, {"showTime", true}, {"userNote", "keep me"}});
+  open();
+  const PlistDictionary before = properties();
+  {
+    FileSizeLimit full(0);
+    o().musicCheck->performClick();
+    o().timeCheck->performClick();
+    o().flatCheck->performClick();
+  }
+  EXPECT_EQ(properties(), before);
+  EXPECT_TRUE(delegate->settings().showMusic);
+  EXPECT_FALSE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().flat);
+  auto& sheets = platform.dialogsService.sheets;
+  ASSERT_EQ(sheets.size(), 1u) << "told once, not at every change";
+  EXPECT_EQ(sheets[0].window, &window());
+  EXPECT_EQ(sheets[0].message.rfind("Your settings could not be saved: File too large.", 0), 0u)
+      << sheets[0].message;
+  EXPECT_EQ(sheets[0].buttons, std::vector<std::string>{"OK"});
+  platform.dialogsService.answer(1000);
+
+  o().dimCheck->performClick();
+  PlistDictionary after = before;
+  after["showMusic"] = true;
+  after["showTime"] = false;
+  after["flat"] = true;
+  after["dim"] = true;
+  EXPECT_EQ(properties(), after);
+  EXPECT_TRUE(sheets.empty());
+
+  // The next start has every change.
+  start();
+  EXPECT_TRUE(delegate->settings().showMusic);
+  EXPECT_FALSE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().flat);
+  EXPECT_TRUE(delegate->settings().dim);
+}
+
+TEST_F(PreferencesTest, AFailureIsToldOnThePreferencesWindowOnceItIsUpAndTheLockScreenIsNot) {
+  startWith({});
+  auto& sheets = platform.dialogsService.sheets;
+  {
+    FileSizeLimit full(0);
+    o().musicCheck->performClick();
+  }
+  EXPECT_TRUE(sheets.empty()) << "no window to tell it on";
+  open();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].window, &window());
+  platform.dialogsService.answer(1000);
+  window().close();
+  open();
+  EXPECT_TRUE(sheets.empty()) << "told once";
+
+  // A good write takes back a failure not told yet.
+  window().close();
+  {
+    FileSizeLimit full(0);
+    o().timeCheck->performClick();
+  }
+  o().timeCheck->performClick();
+  open();
+  EXPECT_TRUE(sheets.empty());
+
+  // Nothing comes over the lock screen; the unlock brings it.
+  delegate->lock();
+  {
+    FileSizeLimit full(0);
+    o().flatCheck->performClick();
+  }
+  EXPECT_TRUE(sheets.empty());
+  delegate->lockController().unlock();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].window, &window());
+  EXPECT_EQ(properties().count("flat"), 0u);
+  EXPECT_TRUE(delegate->settings().flat);
 }
 
 TEST_F(PreferencesTest, TheBrightnessAndDimmingAreStoredAsTyped) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "app/settings.h"
 #include "input/password_store.h"
@@ -55,6 +56,75 @@ TEST_F(SettingsStoreTest, UnreadableFilesGiveNone) {
     EXPECT_FALSE(store.writeKey("showTime", true));
     EXPECT_EQ(readText(store.path()), bytes);
   }
+}
+
+// What the store told of its writes.
+struct ToldWrites : SettingsStore::Observer {
+  std::vector<std::string> notSaved;
+  int saved = 0;
+  void settingsNotSaved(const std::string& reason) override { notSaved.push_back(reason); }
+  void settingsSaved() override { ++saved; }
+};
+
+TEST_F(SettingsStoreTest, ChangesThatCouldNotBeWrittenGoIntoEveryLaterWrite) {
+  ToldWrites told;
+  store.setObserver(&told);
+  const PlistDictionary before{{"userNote", "keep me"}, {"showTime", true}};
+  writeDictionary(store.path(), before);
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeKey("showMusic", true));
+    EXPECT_FALSE(store.writeKey("showTime", false));
+    EXPECT_FALSE(store.writeKey("showMusic", false));
+  }
+  EXPECT_EQ(readDictionary(store.path()), before);
+  EXPECT_EQ(store.load(),
+            (PlistDictionary{{"userNote", "keep me"}, {"showTime", false}, {"showMusic", false}}));
+  EXPECT_EQ(namesIn(paths.libraryFolder()), std::vector<std::string>{"properties.plist"});
+  // Told once for the run of failures, with the system's reason.
+  EXPECT_EQ(told.notSaved, std::vector<std::string>{"File too large"});
+  EXPECT_EQ(told.saved, 0);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("could not be written: File too large."), std::string::npos) << log.lines[0];
+
+  ASSERT_TRUE(store.writeKey("flat", true));
+  EXPECT_EQ(
+      readDictionary(store.path()),
+      (PlistDictionary{{"userNote", "keep me"}, {"showTime", false}, {"showMusic", false}, {"flat", true}}));
+  EXPECT_EQ(told.saved, 1);
+  EXPECT_EQ(log.lines.size(), 2u);
+
+  // Once written, a change is the file's: an edit made to it afterwards
+  // stays.
+  writeDictionary(store.path(), {{"showTime", true}});
+  ASSERT_TRUE(store.writeKey("dim", true));
+  EXPECT_EQ(readDictionary(store.path()), (PlistDictionary{{"showTime", true}, {"dim", true}}));
+  EXPECT_EQ(told.saved, 1);
+
+  // A new run of failures is told again.
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeKey("dim", false));
+  }
+  EXPECT_EQ(told.notSaved.size(), 2u);
+  EXPECT_EQ(store.load(), (PlistDictionary{{"showTime", true}, {"dim", false}}));
+}
+
+TEST_F(SettingsStoreTest, AWholeFileThatCouldNotBeWrittenIsWrittenWithTheNextChange) {
+  const PlistDictionary firstRun{{"showTime", true}, {"timeoutTime", 5}};
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(store.writeWhole(firstRun));
+  }
+  EXPECT_FALSE(store.exists());
+  EXPECT_EQ(store.load(), firstRun);
+  ASSERT_TRUE(store.writeKey("showMusic", true));
+  EXPECT_EQ(readDictionary(store.path()),
+            (PlistDictionary{{"showTime", true}, {"timeoutTime", 5}, {"showMusic", true}}));
+  // Written, the file is read again: a file deleted now loses what follows.
+  std::filesystem::remove(store.path());
+  EXPECT_FALSE(store.writeKey("flat", true));
+  EXPECT_FALSE(store.exists());
 }
 
 TEST_F(SettingsStoreTest, SetAsideKeepsTheFileBesideIt) {
@@ -146,7 +216,9 @@ TEST(SettingsThroughLinks, DanglingLinkIsMissingAndAWriteCreatesItsTarget) {
       EXPECT_TRUE(log.lines.empty());
     } else {
       EXPECT_FALSE(std::filesystem::exists(folder));
-      EXPECT_EQ(log.lines, std::vector<std::string>{"The settings file could not be written."});
+      EXPECT_EQ(log.lines, std::vector<std::string>{"The settings file could not be written: No such file or "
+                                                    "directory. The changes stay in effect and are written "
+                                                    "with the next change."});
     }
   }
 }
@@ -345,6 +417,56 @@ TEST(SettingsMirrors, AbsentAndMistypedValuesConvert) {
   EXPECT_FALSE(s.shortcutModifier1);
   EXPECT_EQ(s.shortcutModifier2, PlistValue(256));
   EXPECT_FALSE(s.shortcutString);
+}
+
+TEST(SettingsMirrors, ATimeoutThatCannotBeReadOrIsOutOfRangeReadsAsTheDefault) {
+  struct Case {
+    const char* name;
+    std::optional<PlistValue> stored;
+    float minutes;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {
+           Case{"7", 7, 7},
+           Case{"0", 0, 0},
+           Case{"string 7", "7", 7},
+           Case{"2.5", 2.5, 2},
+           Case{"0.5", 0.5, 1},
+           Case{"true", true, 1},
+           Case{"the most", 2147483647, 2147483647.0f},
+           Case{"absent", std::nullopt, 5},
+           Case{"NaN", nan, 5},
+           Case{"infinity", inf, 5},
+           Case{"-1", -1, 5},
+           Case{"2^63-1", std::numeric_limits<std::int64_t>::max(), 5},
+           Case{"2^31", std::int64_t{1} << 31, 5},
+           Case{"2^32", std::int64_t{1} << 32, 5},
+           Case{"a word", "soon", 5},
+           Case{"a date", PlistDate{5}, 5},
+       }) {
+    PlistDictionary file{{"timeout", true}};
+    if (c.stored) file["timeoutTime"] = *c.stored;
+    Settings s;
+    s.load(file);
+    EXPECT_EQ(s.timeoutTime, c.minutes) << c.name;
+  }
+}
+
+TEST(SettingsMirrors, NumbersBeyondTheirMirrorReadAsAbsent) {
+  Settings s;
+  s.load({{"lockBrightnes", std::numeric_limits<double>::quiet_NaN()},
+          {"wiggleStrength", std::int64_t{1} << 32 | 5},
+          {"startAnimation", std::numeric_limits<std::int64_t>::max()},
+          {"shortcutKey", -(std::int64_t{1} << 40)},
+          {"closeAnimation", 1e300}});
+  EXPECT_EQ(s.lockBrightness, 0);
+  EXPECT_EQ(s.wiggleStrength, 0);
+  EXPECT_EQ(s.startAnimation, 0);
+  EXPECT_EQ(s.shortcutKey, 0);
+  EXPECT_EQ(s.closeAnimation, 0);
+  s.load({{"lockBrightnes", 1e300}});
+  EXPECT_EQ(s.lockBrightness, 0);
 }
 
 }  // namespace

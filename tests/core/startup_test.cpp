@@ -54,6 +54,26 @@ TEST_F(StartupTest, MissingOptionsWithAStoredSequenceGetTheFirstRunKeysAndShortc
   EXPECT_FALSE(delegate->outlets().setPassword->isVisible());
 }
 
+TEST_F(StartupTest, AFirstRunOnAFullDiskHasTheFirstRunOptionsAndWritesThemWithTheNextChange) {
+  storeSequence();
+  {
+    FileSizeLimit full(0);
+    start();
+  }
+  EXPECT_FALSE(std::filesystem::exists(propertiesPath()));
+  EXPECT_TRUE(delegate->settings().showTime);
+  EXPECT_TRUE(delegate->settings().timeout);
+  EXPECT_EQ(delegate->settings().timeoutTime, 5.0f);
+  EXPECT_EQ(*platform.hotKeysService.current, (TestHotKeys::Registration{37, "L", 2304}));
+  delegate->outlets().preferencesItem->perform();
+  EXPECT_EQ(platform.dialogsService.sheets.size(), 1u);
+  delegate->outlets().preferences.flatCheck->performClick();
+  std::set<std::string> keys = kFirstRunKeys;
+  keys.insert("flat");
+  EXPECT_EQ(keysOf(properties()), keys);
+  EXPECT_EQ(properties().at("showBattery"), PlistValue(true));
+}
+
 // What an administrator may have put in a system folder.
 enum class SystemFile { missing, options, garbage, array, huge, fifo, folder };
 
@@ -197,7 +217,7 @@ TEST_F(StartupTest, ScheduledLockFiresAtTheStoredTimeOfDay) {
   // The clock stands at 12:00.
   for (const Case c : {Case{11, 59, 86340}, Case{12, 0, 86400}, Case{12, 30, 1800}, Case{0, 0, 43200}}) {
     startWith({{"useTimer", true}, {"hour", c.hour}, {"minute", c.minute}});
-    const auto timer = delegate->timers().onTimeLockout;
+    const auto timer = delegate->scheduledLock().onTimeLockout();
     ASSERT_TRUE(timer);
     EXPECT_DOUBLE_EQ(timer->interval(), c.delay) << c.hour << ":" << c.minute;
     platform.loop.advance(c.delay - 1);

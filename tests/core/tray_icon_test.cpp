@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "preferences/hot_key.h"
 #include "support/delegate_fixture.h"
 
@@ -85,6 +88,80 @@ TEST_F(TrayIconTest, MenuItems) {
   bar().handler->rightMouseDown();
   bar().choose(find("Quit Stillgate"));
   EXPECT_TRUE(platform.terminated);
+}
+
+// Where no tray shows the menu, the command line opens the preferences
+// over the bus, through the menu item's own operation; neither way opens
+// them while anything of the lock is up, for nothing of ours may show over
+// the lock screen.
+TEST_F(TrayIconTest, PreferencesOpenFromTheMenuOrTheBusButNeverWhileLocked) {
+  const std::string refusedLine = "The preferences do not open while the screen is locked.";
+  const std::string refusedText = "the screen is locked; nothing opens over the lock screen";
+  const auto lockFully = [this] {
+    delegate->lock();
+    platform.loop.advance(0.4);
+  };
+  struct State {
+    const char* name;
+    std::function<void()> reach;
+    bool opens;
+  };
+  const State states[] = {
+      {"unlocked", [this] { startWith({}); }, true},
+      {"the lock coming in",
+       [this] {
+         startWith({});
+         delegate->lock();
+       },
+       false},
+      {"locked",
+       [&] {
+         startWith({});
+         lockFully();
+       },
+       false},
+      {"the unlock sliding away",
+       [&] {
+         startWith({{"closeAnimation", 3}});
+         lockFully();
+         delegate->lockController().unlock();
+       },
+       false},
+      {"unlocked again",
+       [&] {
+         startWith({{"closeAnimation", 3}});
+         lockFully();
+         delegate->lockController().unlock();
+         platform.loop.advance(0.4);
+       },
+       true},
+      {"under the guard's covers after a restart, with no password to be had",
+       [this] {
+         startWith({});
+         writeText(settingsPath(), "garbage");
+         start();
+         delegate->outlets().setPassword->close();
+         delegate->resumeLock();
+       },
+       false},
+  };
+  for (const bool overTheBus : {false, true}) {
+    for (const State& state : states) {
+      SCOPED_TRACE(std::string(state.name) + (overTheBus ? ", over the bus" : ", from the menu"));
+      state.reach();
+      Window& window = delegate->preferencesWindow().window();
+      ASSERT_FALSE(window.isVisible());
+      platform.logService.lines.clear();
+      if (overTheBus) {
+        EXPECT_EQ(platform.scriptingService.handler->showPreferences(), state.opens ? "" : refusedText);
+      } else {
+        delegate->outlets().preferencesItem->perform();
+      }
+      EXPECT_EQ(window.isVisible(), state.opens);
+      EXPECT_EQ(window.isKeyWindow(), state.opens);
+      EXPECT_EQ(platform.logService.count(refusedLine), state.opens ? 0 : 1);
+    }
+  }
 }
 
 TEST_F(TrayIconTest, DelayedLockSubmenu) {

@@ -31,6 +31,7 @@ GRAB_PROBE = os.environ["GRAB_PROBE"]
 BUS_NAME = "org.stillgate.Stillgate"
 OBJECT_PATH = "/org/stillgate/Stillgate"
 INTERFACE = "org.stillgate.Stillgate"
+STATUS_NOTIFIER_WATCHER = "org.kde.StatusNotifierWatcher"
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 ROLE_ALERT = 2
@@ -333,14 +334,14 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self):
+    def start_program(self, executable=STILLGATE):
         # Its own process group, with its guard and any stillgate the guard
         # starts again: all of it ends with the session, and nothing of it
         # lives on into the next test's X server, which may get the same
         # display number.
         group = []
         self._cleanup.callback(lambda: [kill_group(pid) for pid in group])
-        self.program = self._spawn([STILLGATE], "stillgate.log", start_new_session=True)
+        self.program = self._spawn([executable], "stillgate.log", start_new_session=True)
         group.append(self.program.pid)
         wait_for(
             lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),
@@ -477,6 +478,30 @@ class Session:
     def start_tray(self):
         """A tray host that embeds icons (XEmbed), a panel along the bottom."""
         self._spawn(["trayer"], "trayer.log")
+
+    def start_status_notifier_host(self):
+        """A tray host of the other kind, on the session bus: a
+        StatusNotifierWatcher (a mock) that tells of a registered host and
+        takes the items that register with it."""
+        self._spawn(
+            ["/usr/bin/python3", "-m", "dbusmock", "--session", STATUS_NOTIFIER_WATCHER,
+             "/StatusNotifierWatcher", STATUS_NOTIFIER_WATCHER],
+            "status-notifier-watcher.log",
+        )
+        wait_for(lambda: self.session_bus.name_has_owner(STATUS_NOTIFIER_WATCHER), "the StatusNotifierWatcher")
+        watcher = self.session_bus.get_object(STATUS_NOTIFIER_WATCHER, "/StatusNotifierWatcher")
+        watcher.AddProperties(STATUS_NOTIFIER_WATCHER, {
+            "IsStatusNotifierHostRegistered": True,
+            "ProtocolVersion": dbus.Int32(0),
+            "RegisteredStatusNotifierItems": dbus.Array([], signature="s"),
+        }, dbus_interface="org.freedesktop.DBus.Mock")
+        watcher.AddMethod(STATUS_NOTIFIER_WATCHER, "RegisterStatusNotifierItem", "s", "", "",
+                          dbus_interface="org.freedesktop.DBus.Mock")
+
+    def status_notifier_items(self):
+        """The items that have registered with the StatusNotifierWatcher."""
+        with open(os.path.join(self.root, "status-notifier-watcher.log"), errors="replace") as log:
+            return re.findall(r"RegisterStatusNotifierItem (.*)", log.read())
 
     def status_icon(self):
         """(x, y, width, height) of the program's icon shown in the tray, or

@@ -9,6 +9,7 @@ import unittest
 import zlib
 
 from harness import FIRST_RUN_SETTINGS, TWO_MONITORS, Session, wait_for
+from test_guard import OtherClient
 from test_unlock import type_keys, wait_for_unlock
 
 FAILED = "Your background image could not be loaded, please make sure it is in your pictures folder."
@@ -115,9 +116,12 @@ class ClearBackground(unittest.TestCase):
             # The compositing manager paints the desktop from the root pixmap.
             session.run(["hsetroot", "-solid", "#2e8b57"])
             compositor = session._spawn(["xcompmgr"], "xcompmgr.log")
-            # It names the window by which it claims the compositing.
-            wait_for(lambda: '"xcompmgr"' in session.run(["xwininfo", "-root", "-children"]).stdout,
-                     "the compositing manager")
+            # It claims the compositing by owning a selection, after its window is made.
+            other = OtherClient(session.env)
+            try:
+                wait_for(lambda: other.selection_owner("_NET_WM_CM_S0") != 0, "the compositing manager")
+            finally:
+                other.close()
             session.write_password(PASSWORD)
             session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=3))
             session.start_program()

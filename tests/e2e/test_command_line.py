@@ -1,6 +1,8 @@
-"""The command line: `--lock` and `--lock --wait` with a Stillgate running and
-with none, a second start on the same display, and wrong uses."""
+"""The command line: `--lock`, `--lock --wait` and `--preferences` with a
+Stillgate running and with none, a second start on the same display, and
+wrong uses."""
 
+import itertools
 import json
 import os
 import signal
@@ -10,11 +12,16 @@ import unittest
 
 import dbus
 
-from harness import (FIRST_RUN_SETTINGS, INTERFACE, STILLGATE, Session, read_line, stop_process,
-                     wait_for)
+from harness import (BUS_NAME, FIRST_RUN_SETTINGS, INTERFACE, OBJECT_PATH, STILLGATE, Session, read_line,
+                     stop_process, wait_for)
 
 VERSION = os.environ["STILLGATE_VERSION"]
 PASSWORD = "abc"
+USAGE = "Usage: stillgate [--lock [--wait] | --preferences]\n"
+# The preferences window opens on its General tab, named after it.
+PREFERENCES = "General"
+PREFERENCES_REFUSED = ("stillgate: the preferences were not opened: the screen is locked; nothing opens over "
+                       "the lock screen\n")
 
 
 def display_name(display):
@@ -52,6 +59,20 @@ def unlock(session):
 def start_waiter(session):
     return subprocess.Popen([STILLGATE, "--lock", "--wait"], env=session.env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def started_alone(test, session, command, name):
+    """The Stillgate that `command` started, once it is on the bus: this
+    program, in a session of its own, keeping nothing of ours; it ends with
+    the session."""
+    wait_for(lambda: command.poll() is not None or session.session_bus.name_has_owner(name),
+             "a Stillgate on the bus")
+    started = owner_pid(session, name)
+    session.end_with_session(started)
+    test.assertEqual(os.readlink(f"/proc/{started}/exe"), os.path.realpath(STILLGATE))
+    test.assertEqual(os.getsid(started), started)
+    test.assertEqual({os.readlink(f"/proc/{started}/fd/{fd}") for fd in (0, 1, 2)}, {"/dev/null"})
+    return started
 
 
 def finished(process):
@@ -112,7 +133,7 @@ class WrongUse(unittest.TestCase):
                               capture_output=True, text=True, timeout=30)
 
     def test_help_and_version(self):
-        for arguments, expected in [(["--help"], "Usage: stillgate [--lock [--wait]]\n"),
+        for arguments, expected in [(["--help"], USAGE),
                                     (["--version"], f"stillgate {VERSION}\n")]:
             with self.subTest(arguments):
                 result = self.run_alone(*arguments)
@@ -121,33 +142,34 @@ class WrongUse(unittest.TestCase):
 
     def test_unknown_options_give_the_usage_and_status_2(self):
         for arguments in (["--frobnicate"], ["-l"], ["lock"], ["--lock", "--bogus"], ["--wait"],
-                          ["--locked"]):
+                          ["--locked"], ["--preferences", "--lock"], ["--lock", "--preferences"],
+                          ["--preferences", "--wait"], ["--preference"]):
             with self.subTest(arguments):
                 result = self.run_alone(*arguments)
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertTrue(result.stderr.startswith("stillgate: "), result.stderr)
-                self.assertIn("Usage: stillgate [--lock [--wait]]\n", result.stderr)
+                self.assertIn(USAGE, result.stderr)
 
 
 class LockCommand(unittest.TestCase):
-    def test_lock_without_a_bus_or_a_display_fails_and_starts_nothing(self):
+    def test_requests_without_a_bus_or_a_display_fail_and_start_nothing(self):
         with Session() as session:
             windows = session.run(["xwininfo", "-root", "-children"]).stdout
-            for name, change, message in [
+            for (name, change, message), (option, cannot) in itertools.product([
                 ("no bus address", {"DBUS_SESSION_BUS_ADDRESS": None}, "no session bus"),
                 ("no bus at the address",
                  {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(session.root, "no-bus")},
                  "no session bus"),
                 ("no display", {"DISPLAY": None}, "no display"),
-            ]:
-                with self.subTest(name):
+            ], [("--lock", "cannot lock"), ("--preferences", "cannot open the preferences")]):
+                with self.subTest(name, option=option):
                     env = dict(session.env, **{key: value for key, value in change.items() if value})
                     for key in (key for key, value in change.items() if value is None):
                         del env[key]
-                    result = subprocess.run([STILLGATE, "--lock"], env=env, stdin=subprocess.DEVNULL,
+                    result = subprocess.run([STILLGATE, option], env=env, stdin=subprocess.DEVNULL,
                                             capture_output=True, text=True, timeout=30)
                     self.assertEqual(result.returncode, 1, result.stderr)
-                    self.assertTrue(result.stderr.startswith("stillgate: cannot lock: " + message),
+                    self.assertTrue(result.stderr.startswith(f"stillgate: {cannot}: {message}"),
                                     result.stderr)
                     self.assertFalse(session.session_bus.name_has_owner(display_name(session.env["DISPLAY"])))
                     self.assertEqual(session.run(["xwininfo", "-root", "-children"]).stdout, windows)
@@ -198,15 +220,7 @@ class LockCommand(unittest.TestCase):
                     command = subprocess.Popen([STILLGATE, *arguments], env=session.env,
                                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                                stderr=subprocess.PIPE, text=True)
-                    wait_for(lambda: command.poll() is not None or session.session_bus.name_has_owner(name),
-                             "a Stillgate on the bus")
-                    started = owner_pid(session, name)
-                    session.end_with_session(started)
-                    # This program, in a session of its own, keeping nothing of ours.
-                    self.assertEqual(os.readlink(f"/proc/{started}/exe"), os.path.realpath(STILLGATE))
-                    self.assertEqual(os.getsid(started), started)
-                    self.assertEqual({os.readlink(f"/proc/{started}/fd/{fd}") for fd in (0, 1, 2)},
-                                     {"/dev/null"})
+                    started = started_alone(self, session, command, name)
                     if "--wait" in arguments:
                         wait_for(lambda: locked(session), "Locked")
                         self.assertIsNone(command.poll())
@@ -218,6 +232,49 @@ class LockCommand(unittest.TestCase):
                         unlock(session)
                     os.kill(started, signal.SIGTERM)
                     wait_for(lambda: not session.session_bus.name_has_owner(name), "the started one's end")
+
+
+class PreferencesCommand(unittest.TestCase):
+    """For a desktop without a tray (the tests' own has none), the ways to
+    the preferences window."""
+
+    def test_a_running_one_opens_its_preferences_but_never_while_locked(self):
+        for argv, opened, refused in [
+            ([STILLGATE, "--preferences"], (0, ""), (1, PREFERENCES_REFUSED)),
+            ([STILLGATE], (0, "Stillgate is already running.\n"),
+             (0, "Stillgate is already running.\n" + PREFERENCES_REFUSED)),
+        ]:
+            with self.subTest(argv[1:]), Session() as session:
+                prepare(session)
+                session.start_program()
+                session.lock()
+                result = session.run(argv, check=False)
+                self.assertEqual((result.returncode, result.stderr), refused)
+                # Asked over the bus, an error says why.
+                program = session.session_bus.get_object(BUS_NAME, OBJECT_PATH)
+                with self.assertRaises(dbus.DBusException) as raised:
+                    program.ShowPreferences(dbus_interface=INTERFACE)
+                self.assertEqual(raised.exception.get_dbus_name(),
+                                 "org.stillgate.Stillgate.Error.PreferencesRefused")
+                # What the refused requests would have shown is mapped by
+                # the time the lock screen, taken down after them, is gone.
+                unlock(session)
+                self.assertEqual(session.find_windows(PREFERENCES), [])
+
+                result = session.run(argv, check=False)
+                self.assertEqual((result.returncode, result.stderr), opened)
+                wait_for(lambda: session.find_windows(PREFERENCES), "the preferences window on the screen")
+                session.assert_running()
+                self.assertEqual(owner_pid(session, BUS_NAME), session.program.pid)
+
+    def test_with_none_running_it_starts_one_that_opens_its_preferences(self):
+        with Session() as session:
+            prepare(session)
+            command = subprocess.Popen([STILLGATE, "--preferences"], env=session.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            started_alone(self, session, command, display_name(session.env["DISPLAY"]))
+            self.assertEqual(finished(command), (0, ""))
+            wait_for(lambda: session.find_windows(PREFERENCES), "the preferences window on the screen")
 
 
 if __name__ == "__main__":

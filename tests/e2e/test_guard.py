@@ -130,6 +130,8 @@ class OtherClient:
             "XUngrabKeyboard": ([display_p, ctypes.c_ulong], integer),
             "XUngrabPointer": ([display_p, ctypes.c_ulong], integer),
             "XSync": ([display_p, integer], integer),
+            "XInternAtom": ([display_p, ctypes.c_char_p, integer], ctypes.c_ulong),
+            "XGetSelectionOwner": ([display_p, ctypes.c_ulong], window),
             "XCloseDisplay": ([display_p], integer),
         }
         for name, (arguments, result) in signatures.items():
@@ -161,6 +163,10 @@ class OtherClient:
         self.x.XUngrabPointer(self.display, 0)
         self.x.XSync(self.display, 0)
         return [device for device, got in (("keyboard", keyboard), ("pointer", pointer)) if got]
+
+    def selection_owner(self, name):
+        """The window that owns the selection, or 0."""
+        return self.x.XGetSelectionOwner(self.display, self.x.XInternAtom(self.display, name.encode(), 0))
 
     def close(self):
         self.x.XCloseDisplay(self.display)

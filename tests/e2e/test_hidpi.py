@@ -11,7 +11,7 @@ import unittest
 
 from harness import FIRST_RUN_SETTINGS, TWO_MONITORS, Session, wait_for
 from test_screen_changes import DESKTOP, where_the_desktop_shows
-from test_unlock import LOCKED_DOWN, white_field_centre
+from test_unlock import LOCKED_DOWN, show_field
 
 PASSWORD = "q7wz"
 KEY_DELAY_MS = "50"
@@ -183,7 +183,7 @@ class Covering(unittest.TestCase):
             with self.subTest(name), scaled_session(environment, dpi, two_monitors) as session:
                 session.lock()
                 locked_at = time.monotonic()
-                x, y = wait_for(lambda: white_field_centre(session), "the password field")
+                x, y = show_field(session)
                 self.assertFalse(focus_ring_shows(session))
                 session.xdotool("mousemove", str(x), str(y), "click", "1")
                 wait_for(lambda: focus_ring_shows(session), "the field to take the keys")

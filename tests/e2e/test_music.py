@@ -1,9 +1,11 @@
 """The music panel in the lower-left corner of the lock screen, told by
-MPRIS players on the session bus: a real mpv playing, paused and gone, and a
-player of our own that sends hostile values while another one hangs."""
+MPRIS players on the session bus: a real mpv playing, paused and gone, mpvs
+that come and go while locked, players of our own that hear the media keys,
+and one that sends hostile values while another one hangs."""
 
 import os
 import subprocess
+import time
 import unittest
 
 import dbus
@@ -21,6 +23,8 @@ MPV = ["mpv", "--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null"
 # A dark, even background (white items), so that the panel's colours can be told apart.
 BACKGROUND = (0, 0, 96)
 ORANGE = (255, 165, 0)
+GREEN = (0, 200, 0)
+WHITE = (255, 255, 255)
 ARTWORK_ALPHA = 0.6
 # On a 1280x800 screen, y down: inside the artwork (50x50 at (2, 2) from the
 # bottom left) clear of the play-state image (25x25 at (0, 0)) and of the
@@ -65,6 +69,17 @@ def settled(session, rect):
         return now if agreed else None
 
     return wait_for(twice, "the panel to settle")
+
+
+def artwork_of(session, colour):
+    """The panel shows a cover of `colour`."""
+    return near(mean(area(session.screenshot(), ARTWORK)), over_background(colour, ARTWORK_ALPHA))
+
+
+def write_cover(session, name, colour):
+    path = os.path.join(session.root, name)
+    session.run(["convert", "-size", "300x300", "xc:rgb({},{},{})".format(*colour), path])
+    return path
 
 
 def locked_session(session):
@@ -130,6 +145,185 @@ class RealPlayer(unittest.TestCase):
             wait_for(lambda: empty(session.screenshot()), "the panel to empty")
             session.assert_running()
             self.assertEqual(session.grab_state("keyboard"), "held")
+
+
+class ComingAndGoing(unittest.TestCase):
+    def test_mpvs_that_go_in_every_way_or_come_while_locked_are_followed(self):
+        with Session() as session:
+            folder = os.path.join(session.root, "music")
+            os.mkdir(folder)
+            tone = os.path.join(folder, "tone.wav")
+            # Ten minutes: its end, when the panel is drawn again, is not reached.
+            session.run(["sox", "-n", "-r", "8000", "-b", "16", "-c", "1", tone, "synth", "600", "sine", "440"])
+            session.run(["convert", "-size", "300x300", "xc:orange", os.path.join(folder, "cover.jpg")])
+            locked_session(session)
+            bus = session.session_bus
+
+            def start_mpv(log):
+                mpv = session._spawn([*MPV, tone], log)
+                name = wait_for(lambda: next((str(name) for name in bus.list_names()
+                                              if str(name).startswith("org.mpris.MediaPlayer2.mpv")), None),
+                                "mpv on the bus")
+                return mpv, bus.get_object(name, PLAYER_PATH)
+
+            def sought_to_its_end(mpv, player):
+                metadata = player.Get(PLAYER, "Metadata", dbus_interface=PROPERTIES)
+                player.SetPosition(metadata["mpris:trackid"], metadata["mpris:length"], dbus_interface=PLAYER)
+
+            # mpv quits once it has nothing to play, and with it its name.
+            ways = [
+                ("killed", lambda mpv, player: mpv.kill()),
+                ("quit", lambda mpv, player: player.Quit(dbus_interface="org.mpris.MediaPlayer2")),
+                ("stopped", lambda mpv, player: player.Stop(dbus_interface=PLAYER)),
+                ("sought to its end", sought_to_its_end),
+            ]
+            for index, (way, end) in enumerate(ways):
+                with self.subTest(way=way):
+                    mpv, player = start_mpv(f"mpv-{index}.log")
+                    wait_for(lambda: "mpris:artUrl" in player.Get(PLAYER, "Metadata", dbus_interface=PROPERTIES),
+                             "mpv to tell of the cover")
+                    # The first before the lock, the others while locked.
+                    if index == 0:
+                        session.lock()
+                    wait_for(lambda: artwork_of(session, ORANGE), "the cover of the new mpv")
+                    end(mpv, player)
+                    mpv.wait(HANG_GUARD)
+                    wait_for(lambda: empty(session.screenshot()), f"the panel to empty, mpv {way}")
+            session.assert_running()
+            self.assertEqual(session.grab_state("keyboard"), "held")
+
+
+# A player that records the media keys it is told, and plays one of the
+# tracks whose covers it is given: PlayPause turns playing and paused, Next
+# and Previous go round the tracks, each told in PropertiesChanged. Its own
+# interface answers the calls it had, and releases its name.
+KEYED_PLAYER = r'''
+import sys
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+name, status, *covers = sys.argv[1:]
+PLAYER = "org.mpris.MediaPlayer2.Player"
+
+class Player(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, "/org/mpris/MediaPlayer2")
+        self.bus = bus
+        self.status = status
+        self.track = 0
+        self.calls = []
+
+    def metadata(self):
+        return dbus.Dictionary({
+            "mpris:trackid": dbus.ObjectPath(f"/track/{self.track}"),
+            "xesam:title": f"Track {self.track}",
+            "mpris:artUrl": "file://" + covers[self.track],
+            "mpris:length": dbus.Int64(600000000),
+        }, signature="sv")
+
+    def values(self):
+        return {"PlaybackStatus": self.status, "Metadata": self.metadata(),
+                "Rate": dbus.Double(1), "Position": dbus.Int64(0)}
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.values()[name]
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.values() if interface == PLAYER else {}
+
+    @dbus.service.signal(dbus.PROPERTIES_IFACE, signature="sa{sv}as")
+    def PropertiesChanged(self, interface, changed, invalidated):
+        pass
+
+    @dbus.service.method(PLAYER)
+    def PlayPause(self):
+        self.calls.append("PlayPause")
+        self.status = "Paused" if self.status == "Playing" else "Playing"
+        self.PropertiesChanged(PLAYER, {"PlaybackStatus": self.status}, [])
+
+    def go(self, call, step):
+        self.calls.append(call)
+        self.track = (self.track + step) % len(covers)
+        self.PropertiesChanged(PLAYER, {"Metadata": self.metadata()}, [])
+
+    @dbus.service.method(PLAYER)
+    def Next(self):
+        self.go("Next", 1)
+
+    @dbus.service.method(PLAYER)
+    def Previous(self):
+        self.go("Previous", -1)
+
+    @dbus.service.method("org.stillgate.Test", out_signature="as")
+    def Calls(self):
+        return self.calls
+
+    @dbus.service.method("org.stillgate.Test")
+    def Release(self):
+        self.bus.release_name(name)
+
+DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+player = Player(bus)
+bus.request_name(name)
+print("ready", flush=True)
+GLib.MainLoop().run()
+'''
+
+
+class MediaKeys(unittest.TestCase):
+    def test_the_keys_reach_the_player_shown_once_a_press_and_the_panel_follows_its_answer(self):
+        with Session() as session:
+            orange = write_cover(session, "orange.jpg", ORANGE)
+            green = write_cover(session, "green.jpg", GREEN)
+            white = write_cover(session, "white.jpg", WHITE)
+            # The idle one sorts first; the playing one is shown.
+            start_player(session, KEYED_PLAYER, "org.mpris.MediaPlayer2.aaa", "Paused", white)
+            start_player(session, KEYED_PLAYER, "org.mpris.MediaPlayer2.keyed", "Playing", orange, green)
+            locked_session(session)
+            covering = session.lock()
+            bus = session.session_bus
+
+            def calls(name):
+                return [str(call) for call in bus.get_object(name, PLAYER_PATH).Calls(
+                    dbus_interface="org.stillgate.Test")]
+
+            def key(name, told):
+                session.xdotool("key", name)
+                wait_for(lambda: calls("org.mpris.MediaPlayer2.keyed") == told,
+                         lambda: f"the player to be told {told} (it had {calls('org.mpris.MediaPlayer2.keyed')})")
+
+            wait_for(lambda: artwork_of(session, ORANGE), "the playing player's cover")
+            playing = settled(session, STATE)
+            key("XF86AudioPlay", ["PlayPause"])
+            wait_for(lambda: area(session.screenshot(), STATE) != playing, "the paused state")
+            # Paused, it is still the one shown, and the one the next key starts.
+            key("XF86AudioPlay", ["PlayPause"] * 2)
+            wait_for(lambda: area(session.screenshot(), STATE) == playing, "the playing state again")
+            key("XF86AudioNext", ["PlayPause"] * 2 + ["Next"])
+            wait_for(lambda: artwork_of(session, GREEN), "the next track's cover")
+            key("XF86AudioPrev", ["PlayPause"] * 2 + ["Next", "Previous"])
+            wait_for(lambda: artwork_of(session, ORANGE), "the previous track's cover")
+            # Held, the key repeats; the player hears it once. The key after it
+            # comes in order behind anything that the repeats told.
+            session.xdotool("keydown", "XF86AudioNext")
+            time.sleep(1)
+            session.xdotool("keyup", "XF86AudioNext")
+            key("XF86AudioPrev", ["PlayPause"] * 2 + ["Next", "Previous"] * 2)
+            self.assertEqual(calls("org.mpris.MediaPlayer2.aaa"), [])
+
+            # Its name leaves the bus while its process stays: the other is shown.
+            bus.get_object("org.mpris.MediaPlayer2.keyed", PLAYER_PATH).Release(
+                dbus_interface="org.stillgate.Test")
+            wait_for(lambda: artwork_of(session, WHITE), "the other player's cover")
+            self.assertEqual(session.covering_windows(), covering)
+            self.assertEqual(session.grab_state("keyboard"), "held")
+            type_keys(session, PASSWORD)
+            wait_for_unlock(session)
 
 
 # A player that tells its track with the metadata of one of METADATA, chosen

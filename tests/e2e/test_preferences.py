@@ -1,7 +1,8 @@
 """The preferences window worked as a user would: opened from the tray menu,
 one option changed on each tab, each written to properties.plist at once and
 shown by the next lock; the daily lock a minute ahead; the warning of lock
-on wake; files that are no picture."""
+on wake; files that are no picture; display-off delays that must not turn
+the display off as a lock starts."""
 
 import datetime
 import os
@@ -14,6 +15,8 @@ from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, Session, wait_for
 
 # How many of the program's seconds pass in one of the daily lock's test.
 DAILY_RATE = 10.0
+# And in one of the display-off delay's tests.
+TIMEOUT_RATE = 20.0
 
 
 def centre_colour(session, size=60):
@@ -31,6 +34,18 @@ def centre_colour(session, size=60):
 def wait_for_key(session, key, value):
     return wait_for(lambda: session.settings().get(key) == value,
                     lambda: f"{key} to be {value!r}, not {session.settings().get(key)!r}")
+
+
+def display_off_after(session, minutes):
+    """Locks and waits for the display to be turned off; answers how many of
+    the program's seconds had passed then at most, which a delay turned to
+    0 keeps far below `minutes`."""
+    turned = session.log().count("turning off")
+    locked_at = session.clock()
+    session.lock()
+    wait_for(lambda: session.log().count("turning off") > turned, "the display turned off",
+             timeout=minutes * 60 / TIMEOUT_RATE + HANG_GUARD)
+    return session.clock() - locked_at
 
 
 def stored_password(session):
@@ -169,6 +184,28 @@ class Preferences(unittest.TestCase):
             ui.window("Stillgate").widget("push button", "Go Back").click()
             wait_for_key(session, "lockOnWake", False)
             wait_for(lambda: not wake.checked(), "the check box off again", interval=POLL)
+
+    def test_a_display_off_delay_above_0_or_unreadable_never_turns_the_display_off_as_the_lock_starts(self):
+        # Half a minute typed is stored as a whole one, the delay the next
+        # start has.
+        with Session(accessibility=True) as session:
+            session.shift_clock(time.time(), TIMEOUT_RATE)
+            _, general = open_preferences(session)
+            field = general.widget("text", "Minutes before the display turns off")
+            field.set_text("0.5")
+            field.press("Return")
+            wait_for_key(session, "timeoutTime", 1)
+            session.stop_program()
+            session.start_program()
+            self.assertGreaterEqual(display_off_after(session, 1), 60)
+        # A stored delay that cannot be one reads as the first-run 5 minutes.
+        for name, stored in [("NaN", float("nan")), ("2^63-1", 2**63 - 1), ("-1", -1)]:
+            with self.subTest(name), Session() as session:
+                session.shift_clock(time.time(), TIMEOUT_RATE)
+                session.write_password("ab")
+                session.write_settings(dict(FIRST_RUN_SETTINGS, timeoutTime=stored))
+                session.start_program()
+                self.assertGreaterEqual(display_off_after(session, 5), 300)
 
     def test_a_file_that_is_no_picture_leaves_the_background_as_it_was(self):
         with Session(accessibility=True) as session:

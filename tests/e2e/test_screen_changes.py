@@ -1,12 +1,16 @@
 """Monitors that come, go or change their mode while the screen is locked, on
 an X server with real RandR outputs: every monitor is covered again, the
-keyboard stays held, nothing of the desktop shows, and the keys still unlock."""
+keyboard stays held, nothing of the desktop shows, and the keys still unlock.
+And on Xvfb's monitors, a change of one dimension alone is laid out again."""
 
 import contextlib
+import os
 import signal
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, KeyboardWatcher, XorgSession, wait_for
+from harness import FIRST_RUN_SETTINGS, TWO_MONITORS, KeyboardWatcher, Session, XorgSession, wait_for
+from test_backgrounds import BLUE, halves, near, pixel, write_png
+from test_unlock import moon_centre
 
 PASSWORD = "q7wz"
 DESKTOP = (255, 0, 255)
@@ -97,6 +101,65 @@ class ScreenChanges(unittest.TestCase):
             session.xdotool("type", "--delay", "50", PASSWORD)
             wait_for(session.unlocked, "the screen to be free and the grabs let go")
 
+
+# The two monitors of TWO_MONITORS become one as wide: only the width of
+# the first monitor changes.
+ONE_WIDE_MONITOR = [
+    ["--delmonitor", "R"],
+    ["--delmonitor", "L"],
+    ["--setmonitor", "W", "2048/540x768/200+0+0", "screen"],
+]
+# Two rows across the monitor that no item of the lock screen reaches:
+# between the time and the padlock, and between the password field and
+# the music line.
+CLEAR_ROWS = (250, 600)
+
+
+def where_linen_shows(session):
+    """The points of the clear rows that do not show the blue picture."""
+    shot = session.screenshot()
+    width = shot[0]
+    return [(x, y) for y in CLEAR_ROWS for x in range(0, width, 32) if not near(pixel(shot, x, y), BLUE)]
+
+
+class OneDimension(unittest.TestCase):
+    def test_two_monitors_that_become_one_as_wide_are_laid_out_again(self):
+        # A picture, which must then cover the whole monitor, and the
+        # see-through background, whose lock screen must still show.
+        for name, picture, compositing in [("a picture", True, False),
+                                           ("see-through under a compositing manager", False, True)]:
+            with self.subTest(name), Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:
+                if picture:
+                    # Fills a monitor of 1024 x 768 and one of 2048 x 768 alike.
+                    path = os.path.join(session.root, "blue.png")
+                    write_png(path, 1500, 768, halves(1500, BLUE, BLUE))
+                    background = dict(desktopImageType=2, desktopImageURL="file://" + path)
+                else:
+                    background = dict(desktopImageType=3)
+                if compositing:
+                    session.run(["hsetroot", "-solid", "#2e8b57"])
+                    session._spawn(["xcompmgr"], "xcompmgr.log")
+                    wait_for(lambda: '"xcompmgr"' in session.run(["xwininfo", "-root", "-children"]).stdout,
+                             "the compositing manager")
+                session.write_password(PASSWORD)
+                session.write_settings(dict(FIRST_RUN_SETTINGS, **background))
+                session.start_program()
+                session.lock()
+                wait_for(lambda: moon_centre(session), "the moon button")
+                if picture:
+                    wait_for(lambda: where_linen_shows(session) == [], "the picture on both monitors")
+                for arguments in ONE_WIDE_MONITOR:
+                    session.run(["xrandr", *arguments])
+                self.assertEqual(session.monitors(), [(0, 0, 2048, 768)])
+                # The icon row at the monitor's top-right corner, not where
+                # the first monitor's was; drawn with it, the picture over all
+                # of the monitor.
+                wait_for(lambda: (moon := moon_centre(session)) and moon[0] > 2048 - 150,
+                         lambda: f"the moon button at the right edge, seen at {moon_centre(session)}")
+                if picture:
+                    self.assertEqual(where_linen_shows(session), [])
+                session.xdotool("type", "--delay", "50", PASSWORD)
+                wait_for(session.unlocked, "the screen to be free and the grabs let go")
 
 if __name__ == "__main__":
     unittest.main()

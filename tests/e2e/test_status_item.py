@@ -1,8 +1,15 @@
-"""The icon in the tray: a left click locks; the menu opens without locking."""
+"""The icon in the tray: a left click locks; the menu opens without locking;
+without a tray host, the log tells the ways to the preferences."""
 
+import os
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, Session, wait_for
+
+TRAY_ANNOUNCE = os.environ["TRAY_ANNOUNCE"]
+
+NO_TRAY = ("No tray to show Stillgate's icon in (no StatusNotifier host on the session bus, no system tray on "
+           "the display): `stillgate --preferences`, or starting `stillgate` again, opens the preferences.")
 
 # Each gesture starts at the icon's centre and ends with the menu open.
 MENU_GESTURES = [
@@ -79,6 +86,27 @@ class StatusItem(unittest.TestCase):
                 point_at_icon(session, corner=True)
                 session.xdotool("click", "1")
                 session.wait_for_lock()
+
+    def test_without_a_tray_host_the_log_tells_once_the_ways_to_the_preferences(self):
+        for host in ("none", "system tray", "StatusNotifier host"):
+            with self.subTest(host), Session() as session:
+                prepared(session)
+                if host == "system tray":
+                    session.start_tray()
+                elif host == "StatusNotifier host":
+                    session.start_status_notifier_host()
+                session.start_program()
+                if host == "none":
+                    wait_for(lambda: NO_TRAY in session.log(), "the line of the missing tray")
+                    # A tray that announces itself and is gone, then one that
+                    # stays: the icon comes, and the line is not said again.
+                    session.run([TRAY_ANNOUNCE])
+                    session.start_tray()
+                if host == "StatusNotifier host":
+                    wait_for(session.status_notifier_items, "the icon's registration with the host")
+                else:
+                    wait_for(session.status_icon, "the icon in the tray")
+                self.assertEqual(session.log().count(NO_TRAY), 1 if host == "none" else 0, session.log())
 
 
 if __name__ == "__main__":

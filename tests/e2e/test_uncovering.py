@@ -4,8 +4,8 @@ wiggle or shake ever shows what lies behind the lock screen."""
 import time
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, Session, wait_for
-from test_unlock import PASSWORD, white_field_centre
+from harness import FIRST_RUN_SETTINGS, Session
+from test_unlock import PASSWORD, click, show_field
 
 # How long a wrong move would take to show: longer than a nudge or a shake.
 WATCH = 0.6
@@ -42,8 +42,7 @@ class Uncovering(unittest.TestCase):
             # A typed password is taken only once the lock is down; the click
             # that the lock-down makes is then out of the way of ours.
             session.wait_for_fade_in([window])
-            x, y = wait_for(lambda: white_field_centre(session), "the password field")
-            session.xdotool("mousemove", str(x), str(y), "click", "1")
+            click(session, *show_field(session))
             session.xdotool("type", "wrong")
             session.xdotool("key", "Return")
             self.assertFalse(left_its_place(session, window))

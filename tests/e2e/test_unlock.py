@@ -24,6 +24,9 @@ PAUSE = 1.2
 # The program counts as locked down 0.4 s after the lock; only then is the
 # typed password taken. Waited with room to spare.
 LOCKED_DOWN = 1.0
+# The icon row hangs from the top-right corner, within these top rows at
+# the scales the tests use.
+ICON_ROW_ROWS = 60
 
 
 def type_keys(session, text):
@@ -104,6 +107,24 @@ class PasswordSetup(unittest.TestCase):
             with open(session.password_path, "rb") as file:
                 self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
             self.assertEqual(stat.S_IMODE(os.stat(session.password_path).st_mode), 0o600)
+
+    def test_the_fields_take_the_desktops_editing_keys(self):
+        with Session(accessibility=True) as session:
+            session.start_program()
+            setup = wait_for(lambda: session.find_windows(SETUP_TITLE), "the setup window")[0]
+            session.xdotool("windowfocus", "--sync", str(setup))
+            # A slip in each field: Ctrl+A selects the first for the password
+            # to replace, Ctrl+BackSpace deletes all of the second; Return
+            # in the second saves.
+            for slip, keys, then in (("slip", "ctrl+a", "Tab"), ("oops", "ctrl+BackSpace", "Return")):
+                session.xdotool("type", slip)
+                session.xdotool("key", keys)
+                session.xdotool("type", "Ab3!")
+                session.xdotool("key", then)
+            wait_for(lambda: session.dialog_texts() == [SAVED],
+                     lambda: f"{SAVED!r}, shown: {session.dialog_texts()}")
+            with open(session.password_path, "rb") as file:
+                self.assertEqual(plistlib.load(file), ["A", "b", "3", "!"])
 
     def test_the_window_manager_cannot_close_the_setup_window(self):
         with Session() as session:
@@ -191,12 +212,55 @@ def white_field_centre(session):
     return sum(x for _, x in rows) // len(rows), sum(y for y, _ in rows) // len(rows)
 
 
+def moon_centre(session):
+    """Where a click presses the moon button: beside the rightmost white
+    of the icon row, white on the linen, along the top of the first
+    monitor; None while the row is not drawn."""
+    width, _, pixels = session.screenshot()
+    monitor_width = next(w for x, y, w, _ in session.monitors() if (x, y) == (0, 0))
+    white = b"\xff" * 3
+    found = None
+    for y in range(ICON_ROW_ROWS):
+        row = pixels[3 * width * y:3 * (width * y + monitor_width)]
+        end = len(row)
+        while (at := row.rfind(white, 0, end)) >= 0 and at % 3:
+            end = at + 2
+        if at >= 0 and (found is None or at // 3 > found[0]):
+            found = (at // 3, y)
+    return found and (found[0] - 2, found[1])
+
+
+def click(session, x, y):
+    session.xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+def show_field(session):
+    """Shows the password field with the moon button, unless a lock before
+    left it shown; answers the field's centre."""
+    moon = wait_for(lambda: moon_centre(session), "the moon button")
+    # The lock screen is drawn whole: a field that shows is there by now.
+    if white_field_centre(session) is None:
+        click(session, *moon)
+    return wait_for(lambda: white_field_centre(session), "the password field")
+
+
 class TypedPassword(unittest.TestCase):
+    def test_the_field_shows_only_while_the_moon_button_says_so(self):
+        with locked_session(order_matters=True) as (session, _):
+            moon = wait_for(lambda: moon_centre(session), "the moon button")
+            self.assertIsNone(white_field_centre(session), "the field shows before the moon is pressed")
+            click(session, *moon)
+            wait_for(lambda: white_field_centre(session), "the moon to show the field")
+            click(session, *moon)
+            wait_for(lambda: white_field_centre(session) is None, "the moon to hide the field")
+            # The keys are the unlock sequence's again.
+            type_keys(session, PASSWORD)
+            wait_for_unlock(session)
+
     def test_return_in_the_field_unlocks_with_the_password_only(self):
         with locked_session(order_matters=True) as (session, lock_windows):
             locked_at = time.monotonic()
-            x, y = wait_for(lambda: white_field_centre(session), "the password field")
-            session.xdotool("mousemove", str(x), str(y), "click", "1")
+            click(session, *show_field(session))
             time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
             for name, text in [("a part of it", PASSWORD[:-1]), ("in capitals", PASSWORD.upper())]:
                 with self.subTest(name):
@@ -210,6 +274,27 @@ class TypedPassword(unittest.TestCase):
                 self.assertTrue(stays_locked(session, lock_windows))
             session.xdotool("key", "Return")
             wait_for_unlock(session)
+
+    def test_the_field_takes_the_desktops_editing_keys(self):
+        # Each row: a slip typed into the field, the keys that mend it, then
+        # the password and Return, which unlock only if the slip is gone.
+        with locked_session(order_matters=True) as (session, _):
+            for name, keys in [
+                ("Ctrl+A selects the slip, which the password replaces", ["ctrl+a"]),
+                ("Ctrl+BackSpace deletes all before the cursor", ["ctrl+BackSpace"]),
+                ("Escape empties the field", ["Escape"]),
+            ]:
+                with self.subTest(name):
+                    if session.covering_windows() is None:
+                        session.lock()
+                    locked_at = time.monotonic()
+                    click(session, *show_field(session))
+                    time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
+                    type_keys(session, "slip")
+                    session.xdotool("key", *keys)
+                    type_keys(session, PASSWORD)
+                    session.xdotool("key", "Return")
+                    wait_for_unlock(session)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 #include "support/files_on_disk.h"
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +81,20 @@ std::vector<std::string> FolderWatch::names() {
     }
   }
   return names;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  // The write is to fail and say so, not to end the process.
+  signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) throw std::runtime_error("getrlimit");
+  rlimit limit = before_;
+  limit.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &before_);
+  std::signal(SIGXFSZ, signal_);
 }
 
 }  // namespace sg::test

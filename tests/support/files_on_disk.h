@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,20 @@ unsigned modeOf(const std::string& path);
 std::optional<std::string> linkText(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const std::string& folder);
+
+// While it lasts, no file of this process can grow past `bytes`: a write
+// beyond fails as on a full disk, the system telling "File too large".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int);
+};
 
 // The names that appear in a folder, by creation or by a rename into it,
 // from the watch's start until names() is asked.

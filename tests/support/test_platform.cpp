@@ -94,6 +94,7 @@ void TestPlatform::forgetController() {
   screensService.observers.clear();
   notificationsService = TestNotifications{};
   eventsService.observers.clear();
+  music.observers.clear();
   scriptingService.handler = nullptr;
   presentationService.refusalObservers.clear();
   presentationService.lockDownObservers.clear();

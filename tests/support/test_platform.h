@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -40,6 +42,18 @@ class TestMusicPlayer : public MusicPlayer {
   std::optional<Track> currentTrack() const override { return running ? track : std::nullopt; }
   PlayerState playerState() const override { return running ? state : PlayerState::stopped; }
   double playerPosition() const override { return position; }
+
+  // What the player was told, by name: "playPause", "next", "previous".
+  std::vector<std::string> told;
+  std::vector<std::function<void()>> observers;
+  void observeChanges(std::function<void()> observer) override { observers.push_back(std::move(observer)); }
+  void playPause() override { told.emplace_back("playPause"); }
+  void next() override { told.emplace_back("next"); }
+  void previous() override { told.emplace_back("previous"); }
+  // Tells the observers, as the backend does after a player's signal.
+  void change() {
+    for (const auto& o : observers) o();
+  }
 };
 
 // Seven points a byte, whatever the font.
@@ -126,14 +140,32 @@ class TestPresentation : public Presentation {
   bool toldLockDown_ = false;
 };
 
+// A backlight by default; DPMS and gamma when a test offers them.
 class TestBrightness : public Brightness {
  public:
+  std::set<DisplayControl> offered{DisplayControl::backlight};
+  // The backlight's level and every level written to it.
   float value = 0.75f;
   std::vector<float> writes;
-  float brightness() const override { return value; }
-  void setBrightness(float v) override {
-    value = v;
-    writes.push_back(v);
+  float dpms = 1;
+  float gamma = 1;
+  // Every write of every way, in order.
+  std::vector<std::pair<DisplayControl, float>> requests;
+
+  bool offers(DisplayControl control) const override { return offered.count(control) != 0; }
+  float brightness(DisplayControl control) const override {
+    if (!offers(control)) return 0;
+    return control == DisplayControl::backlight ? value : control == DisplayControl::dpms ? dpms : gamma;
+  }
+  void setBrightness(DisplayControl control, float v) override {
+    if (!offers(control)) return;
+    requests.emplace_back(control, v);
+    if (control == DisplayControl::backlight) {
+      value = v;
+      writes.push_back(v);
+    } else {
+      (control == DisplayControl::dpms ? dpms : gamma) = v;
+    }
   }
 };
 

@@ -1,8 +1,21 @@
 #include "app/statusitem/status_menu_actions.h"
 
+#include "lock/lock_controller.h"
 #include "preferences/hot_key.h"
+#include "preferences/preferences_window.h"
 
 namespace sg {
+
+bool StatusMenuActions::openPreferences() {
+  // Also under the guard's covers alone, which a restart can leave up
+  // with no lock screen.
+  if (state_.lockActive || lock_.isLockComplete()) {
+    platform_.log().log("The preferences do not open while the screen is locked.");
+    return false;
+  }
+  preferences_.openPreferences();
+  return true;
+}
 
 void StatusMenuActions::openAbout() { outlets_.about->makeKeyAndOrderFront(); }
 

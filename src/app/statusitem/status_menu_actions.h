@@ -9,6 +9,8 @@
 namespace sg {
 
 class HotKey;
+class LockController;
+class PreferencesWindow;
 
 // What the status menu's items do besides locking.
 class StatusMenuActions {
@@ -16,9 +18,19 @@ class StatusMenuActions {
   // Our users' pages; the scheme and the path are fixed.
   static constexpr const char* kUsersSiteHost = "stillgate.org";
 
-  StatusMenuActions(Platform& platform, const LockState& state, Outlets& outlets, const HotKey& hotKey)
-      : platform_(platform), state_(state), outlets_(outlets), hotKey_(hotKey) {}
+  StatusMenuActions(Platform& platform, const LockState& state, const LockController& lock, Outlets& outlets,
+                    const HotKey& hotKey, PreferencesWindow& preferences)
+      : platform_(platform),
+        state_(state),
+        lock_(lock),
+        outlets_(outlets),
+        hotKey_(hotKey),
+        preferences_(preferences) {}
 
+  // Whoever asks (the menu, the command line): never while the screen is
+  // locked, for nothing of ours shows over the lock screen. Answers
+  // whether they opened.
+  bool openPreferences();
   void openAbout();
   void openHelp();
   void openUsersSite();
@@ -29,8 +41,10 @@ class StatusMenuActions {
  private:
   Platform& platform_;
   const LockState& state_;
+  const LockController& lock_;
   Outlets& outlets_;
   const HotKey& hotKey_;
+  PreferencesWindow& preferences_;
 };
 
 }  // namespace sg

@@ -10,10 +10,13 @@ namespace sg {
 CommandLine CommandLine::parse(int argc, char** argv) {
   CommandLine line;
   bool lock = false;
+  bool preferences = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--lock") {
       lock = true;
+    } else if (argument == "--preferences") {
+      preferences = true;
     } else if (argument == "--wait") {
       line.wait = true;
     } else if (argument == "--help" || argument == "-h") {
@@ -32,19 +35,24 @@ CommandLine CommandLine::parse(int argc, char** argv) {
       return line;
     }
   }
-  if (line.wait && !lock) {
+  if (preferences && (lock || line.wait)) {
+    line.action = Action::invalid;
+    line.error = "--preferences goes alone";
+  } else if (line.wait && !lock) {
     line.action = Action::invalid;
     line.error = "--wait goes with --lock";
   } else if (lock) {
     line.action = Action::lock;
+  } else if (preferences) {
+    line.action = Action::preferences;
   }
   return line;
 }
 
 const char* CommandLine::usage() {
-  return "Usage: stillgate [--lock [--wait]]\n"
+  return "Usage: stillgate [--lock [--wait] | --preferences]\n"
          "A screen locker that lives in the tray. Without options it starts, unless\n"
-         "it already runs on this display.\n"
+         "it already runs on this display: then that one opens its preferences.\n"
          "\n"
          "  --lock     lock the screen through the Stillgate of this display, starting\n"
          "             one if none runs; returns once every screen is covered and the\n"
@@ -52,6 +60,10 @@ const char* CommandLine::usage() {
          "             has been chosen\n"
          "  --wait     with --lock, return only once the screen is unlocked again\n"
          "             (for xss-lock)\n"
+         "  --preferences\n"
+         "             open the preferences of the Stillgate of this display,\n"
+         "             starting one if none runs (for a desktop without a tray);\n"
+         "             refused, with exit status 1, while the screen is locked\n"
          "  --help     show this help\n"
          "  --version  show the version\n";
 }

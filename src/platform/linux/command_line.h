@@ -8,11 +8,12 @@ namespace sg {
 // that a wrong option or a lock request costs no display and no guard.
 struct CommandLine {
   enum class Action {
-    run,      // the tray program
-    lock,     // lock the one of this display, starting it if none runs
-    help,     // the usage on standard output
-    version,  // the version on standard output
-    invalid,  // the usage on standard error, and exit status 2
+    run,          // the tray program
+    lock,         // lock the one of this display, starting it if none runs
+    preferences,  // open the preferences of the one of this display, likewise
+    help,         // the usage on standard output
+    version,      // the version on standard output
+    invalid,      // the usage on standard error, and exit status 2
   };
 
   Action action = Action::run;

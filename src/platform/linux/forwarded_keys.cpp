@@ -116,9 +116,17 @@ void ForwardedKeys::reset() {
   if (compose_) xkb_compose_state_reset(compose_);
 }
 
-std::optional<Event> ForwardedKeys::translate(bool press, std::uint8_t keycode, std::uint16_t state) {
+std::optional<Event> ForwardedKeys::translate(bool press, std::uint8_t keycode, std::uint16_t state,
+                                              std::uint32_t time) {
   if (stale_) loadKeymap();
-  LinuxEvents::Key key{.press = press, .xKeycode = keycode, .state = state, .media = {}, .text = {}};
+  LinuxEvents::Key key{.press = press,
+                       .xKeycode = keycode,
+                       .state = state,
+                       .media = {},
+                       .repeat = press && keycode == releasedKey_ && time == releasedAt_,
+                       .text = {}};
+  releasedKey_ = press ? 0 : keycode;
+  releasedAt_ = time;
   if (!state_) return LinuxEvents::translate(key);
   // The event's own state, not one kept here: the guard forwards every key,
   // but the server's state is what the layout made of them.

@@ -25,7 +25,7 @@ class ForwardedKeys : public QAbstractNativeEventFilter {
   ForwardedKeys& operator=(const ForwardedKeys&) = delete;
 
   // None for a key that only goes into a compose sequence.
-  std::optional<Event> translate(bool press, std::uint8_t keycode, std::uint16_t state);
+  std::optional<Event> translate(bool press, std::uint8_t keycode, std::uint16_t state, std::uint32_t time);
   // Forgets a compose sequence begun before.
   void reset();
 
@@ -41,6 +41,9 @@ class ForwardedKeys : public QAbstractNativeEventFilter {
   xkb_compose_state* compose_ = nullptr;
   std::int32_t device_ = -1;
   bool stale_ = true;
+  // The server repeats a held key as a release and a press at one time.
+  std::uint8_t releasedKey_ = 0;
+  std::uint32_t releasedAt_ = 0;
 };
 
 }  // namespace sg

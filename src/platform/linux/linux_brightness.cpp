@@ -1,107 +1,40 @@
 #include "platform/linux/linux_brightness.h"
 
-#include <unistd.h>
-
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
-#include "platform/files.h"
-
 namespace sg {
 
-namespace {
-
-const QString kLogin = QStringLiteral("org.freedesktop.login1");
-
-std::optional<double> readLevel(const std::string& file) {
-  const std::optional<std::string> text = files::read(file, 64);
-  if (!text) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text->c_str(), &end);
-  if (end == text->c_str()) return std::nullopt;
-  return value;
-}
-
-std::string firstBacklight(const std::string& folder) {
-  std::vector<std::string> devices;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    devices.push_back(entry.path().string());
+bool LinuxBrightness::offers(DisplayControl control) const {
+  switch (control) {
+    case DisplayControl::backlight:
+      return backlight_.present();
+    case DisplayControl::dpms:
+      return dpms_.offered();
+    case DisplayControl::gamma:
+      return gamma_.offered();
   }
-  return devices.empty() ? std::string() : *std::min_element(devices.begin(), devices.end());
+  return false;
 }
 
-}  // namespace
-
-LinuxBrightness::LinuxBrightness(const std::string& backlightFolder)
-    : device_(firstBacklight(backlightFolder)),
-      name_(QString::fromStdString(std::filesystem::path(device_).filename().string())) {}
-
-float LinuxBrightness::brightness() const {
-  if (device_.empty()) return 0;
-  const std::optional<double> level = readLevel(device_ + "/brightness");
-  const std::optional<double> maximum = readLevel(device_ + "/max_brightness");
-  if (!level || !maximum || !(*maximum > 0)) return 0;
-  return static_cast<float>(std::clamp(*level / *maximum, 0.0, 1.0));
-}
-
-void LinuxBrightness::setBrightness(float value) {
-  if (device_.empty() || !std::isfinite(value)) return;
-  const std::optional<double> maximum = readLevel(device_ + "/max_brightness");
-  if (!maximum || !(*maximum > 0) || *maximum > UINT32_MAX) return;
-  const auto level = static_cast<std::uint32_t>(std::lround(std::clamp(double(value), 0.0, 1.0) * *maximum));
-  QMetaObject::invokeMethod(
-      &context_, [this, level] { request(level); }, Qt::AutoConnection);
-}
-
-void LinuxBrightness::request(std::uint32_t level) {
-  if (!sessionPath_.isEmpty()) {
-    send(level);
-    return;
+float LinuxBrightness::brightness(DisplayControl control) const {
+  switch (control) {
+    case DisplayControl::backlight:
+      return backlight_.level();
+    case DisplayControl::dpms:
+      return dpms_.isOn() ? 1 : 0;
+    case DisplayControl::gamma:
+      return gamma_.level();
   }
-  // Only the latest level matters once the session is known.
-  pending_ = level;
-  if (resolving_) return;
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected()) return;
-  const QByteArray sessionId = qgetenv("XDG_SESSION_ID");
-  const QString manager = QStringLiteral("/org/freedesktop/login1");
-  const QString interface = QStringLiteral("org.freedesktop.login1.Manager");
-  QDBusMessage query =
-      sessionId.isEmpty()
-          ? QDBusMessage::createMethodCall(kLogin, manager, interface, QStringLiteral("GetSessionByPID"))
-                << static_cast<uint>(::getpid())
-          : QDBusMessage::createMethodCall(kLogin, manager, interface, QStringLiteral("GetSession"))
-                << QString::fromLocal8Bit(sessionId);
-  resolving_ = true;
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(query), &context_);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_, [this, watcher] {
-    watcher->deleteLater();
-    resolving_ = false;
-    const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
-    // Without a session the level is dropped; the next request asks again.
-    const std::optional<std::uint32_t> level = pending_;
-    pending_.reset();
-    if (!reply.isValid() || !level) return;
-    sessionPath_ = reply.value().path();
-    send(*level);
-  });
+  return 0;
 }
 
-void LinuxBrightness::send(std::uint32_t level) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kLogin, sessionPath_, QStringLiteral("org.freedesktop.login1.Session"),
-                                     QStringLiteral("SetBrightness"))
-      << QStringLiteral("backlight") << name_ << level;
-  QDBusConnection::systemBus().asyncCall(call);
+void LinuxBrightness::setBrightness(DisplayControl control, float value) {
+  switch (control) {
+    case DisplayControl::backlight:
+      return backlight_.setLevel(value);
+    case DisplayControl::dpms:
+      return dpms_.setOn(value > 0);
+    case DisplayControl::gamma:
+      return gamma_.setLevel(value);
+  }
 }
 
 }  // namespace sg

@@ -1,37 +1,24 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <cstdint>
-#include <optional>
-#include <string>
-
+#include "platform/linux/linux_backlight.h"
+#include "platform/linux/x11_dpms.h"
+#include "platform/linux/x11_gamma.h"
 #include "platform/services/brightness.h"
 
 namespace sg {
 
-// The first backlight of /sys/class/backlight, read from its files and
-// written through logind, which lets the session's user set it without
-// root. Writes never wait for an answer.
+// The display's backlight, the monitors' DPMS and their gamma, each
+// offered as the machine and the X server have it now.
 class LinuxBrightness : public Brightness {
  public:
-  explicit LinuxBrightness(const std::string& backlightFolder = "/sys/class/backlight");
-
-  float brightness() const override;
-  // May be called from any thread; the request leaves from the main thread.
-  void setBrightness(float value) override;
+  bool offers(DisplayControl control) const override;
+  float brightness(DisplayControl control) const override;
+  void setBrightness(DisplayControl control, float value) override;
 
  private:
-  void request(std::uint32_t level);
-  void send(std::uint32_t level);
-
-  std::string device_;  // folder of the backlight, empty without one
-  QString name_;
-  // Context of the bus callbacks, which end with this object.
-  QObject context_;
-  QString sessionPath_;
-  bool resolving_ = false;
-  std::optional<std::uint32_t> pending_;
+  LinuxBacklight backlight_;
+  X11Dpms dpms_;
+  X11Gamma gamma_;
 };
 
 }  // namespace sg

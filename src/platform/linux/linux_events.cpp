@@ -72,7 +72,7 @@ std::optional<Event> LinuxEvents::translate(const Key& key) {
   if (key.media) {
     event.type = Event::systemDefined;
     event.subtype = kAuxiliaryButtons;
-    event.data1 = std::int64_t{*key.media} << 16 | (key.press ? 0xA00 : 0xB00);
+    event.data1 = std::int64_t{*key.media} << 16 | (key.press ? 0xA00 : 0xB00) | (key.repeat ? 1 : 0);
     return event;
   }
   // X key codes are one byte; a key without a virtual code of its own gets
@@ -99,6 +99,7 @@ std::optional<Event> LinuxEvents::translate(const QKeyEvent& key) {
                        .modifier = isModifierKey(key.key()),
                        .capsLock = key.key() == Qt::Key_CapsLock,
                        .media = mediaKey(key.key()),
+                       .repeat = key.isAutoRepeat(),
                        .text = key.text().toStdU16String()});
 }
 

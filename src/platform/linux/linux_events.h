@@ -26,6 +26,7 @@ class LinuxEvents : public Events {
     bool modifier = false;
     bool capsLock = false;
     std::optional<int> media;  // the code of a media key
+    bool repeat = false;       // a press that the held key repeats
     std::u16string text;
   };
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +35,8 @@ QDBusMessage busCall(const QString& method) {
   return QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface, method);
 }
 
-QDBusMessage playerCall(const QString& owner, const QString& method) {
-  QDBusMessage message = QDBusMessage::createMethodCall(owner, kPlayerPath, kProperties, method);
+QDBusMessage playerCall(const QString& owner, const QString& method, const QString& interface = kProperties) {
+  QDBusMessage message = QDBusMessage::createMethodCall(owner, kPlayerPath, interface, method);
   // Sent to the unique name already, which nothing can start; said twice.
   message.setAutoStartService(false);
   return message;
@@ -111,7 +112,7 @@ void LinuxMusicPlayer::nameOwnerChanged(const QDBusMessage& signal) {
 
 void LinuxMusicPlayer::setOwner(const QString& name, const QString& owner) {
   if (owner.isEmpty()) {
-    players_.erase(name);
+    if (players_.erase(name) != 0) changed();
     return;
   }
   Player& player = players_[name];
@@ -119,6 +120,7 @@ void LinuxMusicPlayer::setOwner(const QString& name, const QString& owner) {
   player = Player{};
   player.owner = owner;
   player.serial = ++serials_;
+  changed();
   fetchProperties(name);
 }
 
@@ -164,6 +166,7 @@ void LinuxMusicPlayer::fetchProperties(const QString& name) {
               if (const auto properties = mpris::dictionary(reply.arguments().value(0))) {
                 apply(asked, player, *properties, true);
                 player.answered = true;
+                changed();
               }
             });
 }
@@ -173,10 +176,11 @@ void LinuxMusicPlayer::askPosition(const QString& name) {
                                << kPlayerInterface << QStringLiteral("Position");
   askPlayer(
       name, &Player::askingPosition, message, "v",
-      [](const QString&, Player& player, const QDBusMessage& reply) {
+      [this](const QString&, Player& player, const QDBusMessage& reply) {
         if (const auto microseconds = mpris::number(mpris::variantContent(reply.arguments().value(0)))) {
           player.position = *microseconds / 1e6;
           player.positionTime = Clock::now();
+          changed();
         }
       });
 }
@@ -184,16 +188,17 @@ void LinuxMusicPlayer::askPosition(const QString& name) {
 void LinuxMusicPlayer::propertiesChanged(const QDBusMessage& signal) {
   const QList<QVariant> arguments = signal.arguments();
   if (mpris::text(arguments.value(0)) != kPlayerInterface) return;
-  const auto changed = mpris::dictionary(arguments.value(1));
+  const auto told = mpris::dictionary(arguments.value(1));
   const bool invalidated = arguments.value(2).metaType() == QMetaType::fromType<QStringList>() &&
                            !arguments.value(2).toStringList().isEmpty();
   forEachPlayerOf(signal.service(), [&](const QString& name, Player& player) {
     // A property whose new value is not told is asked for, with the rest.
-    if (!player.answered || invalidated || !changed) {
+    if (!player.answered || invalidated || !told) {
       fetchProperties(name);
       return;
     }
-    apply(name, player, *changed, false);
+    apply(name, player, *told, false);
+    changed();
   });
 }
 
@@ -206,6 +211,7 @@ void LinuxMusicPlayer::seeked(const QDBusMessage& signal) {
     }
     player.position = *microseconds / 1e6;
     player.positionTime = Clock::now();
+    changed();
   });
 }
 
@@ -249,16 +255,69 @@ void LinuxMusicPlayer::apply(const QString& name, Player& player, const QVariant
   }
 }
 
-const LinuxMusicPlayer::Player* LinuxMusicPlayer::chosen() const {
-  const Player* first = nullptr;
-  // By name, so that the choice among idle players does not change.
-  for (const auto& [name, player] : players_) {
-    if (!player.answered) continue;
-    if (player.status == mpris::Status::playing) return &player;
-    if (!first) first = &player;
-  }
-  return first;
+void LinuxMusicPlayer::changed() {
+  choose();
+  if (notifying_) return;
+  // Once for all that one pass of the loop brings: a player tells a
+  // change in several signals.
+  notifying_ = true;
+  QTimer::singleShot(0, this, [this] {
+    notifying_ = false;
+    for (const auto& observer : observers_) observer();
+  });
 }
+
+void LinuxMusicPlayer::choose() {
+  const auto rank = [](const Player& player) {
+    if (!player.answered) return 0;
+    if (player.status == mpris::Status::playing) return 3;
+    return player.title.empty() ? 1 : 2;
+  };
+  // The player shown stays shown until another one ranks above it, so that
+  // the key that paused it starts it again; among the others the first by
+  // name, so that the choice among idle players does not change.
+  const auto shown = players_.find(shown_);
+  int best = shown != players_.end() ? rank(shown->second) : 0;
+  QString choice = best > 0 ? shown_ : QString();
+  for (const auto& [name, player] : players_) {
+    if (rank(player) > best) {
+      best = rank(player);
+      choice = name;
+    }
+  }
+  shown_ = choice;
+}
+
+const LinuxMusicPlayer::Player* LinuxMusicPlayer::chosen() const {
+  const auto shown = players_.find(shown_);
+  return shown != players_.end() && shown->second.answered ? &shown->second : nullptr;
+}
+
+void LinuxMusicPlayer::tell(const QString& method) {
+  const Player* player = chosen();
+  if (!player) return;
+  auto* watcher =
+      new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
+                                      playerCall(player->owner, method, kPlayerInterface), kCallTimeoutMs),
+                                  this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, name = shown_, serial = player->serial](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            // What the player made of it, also from one that does not
+            // signal it; whatever it answered.
+            if (find(name, serial)) fetchProperties(name);
+          });
+}
+
+void LinuxMusicPlayer::observeChanges(std::function<void()> observer) {
+  observers_.push_back(std::move(observer));
+}
+
+void LinuxMusicPlayer::playPause() { tell(QStringLiteral("PlayPause")); }
+
+void LinuxMusicPlayer::next() { tell(QStringLiteral("Next")); }
+
+void LinuxMusicPlayer::previous() { tell(QStringLiteral("Previous")); }
 
 ImagePtr LinuxMusicPlayer::artworkOf(const Player& player) const {
   if (player.artworkRead && player.artworkUrl == player.artUrl) return player.artwork;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/linux/linux_mpris_values.h"
 #include "platform/services/music_player.h"
@@ -16,10 +17,12 @@ namespace sg {
 
 class LinuxImages;
 
-// The MPRIS 2 player of the session bus that plays, else the first one by
+// The MPRIS 2 player of the session bus that plays, else one with a
+// track, else any; among equals the one shown until now, else the first by
 // name. What each player tells is kept from its signals and from calls
 // whose answers are never waited for, so that asking never touches the bus
-// and a player that hangs holds up nothing.
+// and a player that hangs holds up nothing. A player is followed from its
+// name's coming onto the bus to its leaving it.
 class LinuxMusicPlayer : public QObject, public MusicPlayer {
   Q_OBJECT
 
@@ -31,6 +34,10 @@ class LinuxMusicPlayer : public QObject, public MusicPlayer {
   std::optional<Track> currentTrack() const override;
   PlayerState playerState() const override;
   double playerPosition() const override;
+  void observeChanges(std::function<void()> observer) override;
+  void playPause() override;
+  void next() override;
+  void previous() override;
 
  private slots:
   void nameOwnerChanged(const QDBusMessage& signal);
@@ -82,12 +89,21 @@ class LinuxMusicPlayer : public QObject, public MusicPlayer {
   void apply(const QString& name, Player& player, const QVariantMap& properties, bool all);
   void forEachPlayerOf(const QString& owner, const std::function<void(const QString&, Player&)>& action);
   Player* find(const QString& name, std::uint64_t serial);
+  // After anything that a player tells or its name's owner changes.
+  void changed();
+  void choose();
   const Player* chosen() const;
+  // A method of the player interface, called on the player chosen.
+  void tell(const QString& method);
   ImagePtr artworkOf(const Player& player) const;
 
   LinuxImages& images_;
   std::map<QString, Player> players_;
   std::uint64_t serials_ = 0;
+  // The name of the player chosen, if any.
+  QString shown_;
+  std::vector<std::function<void()>> observers_;
+  bool notifying_ = false;
 };
 
 }  // namespace sg

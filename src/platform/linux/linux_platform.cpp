@@ -96,7 +96,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       dialogs_(std::make_unique<LinuxDialogs>()),
       loginItems_(std::make_unique<LinuxLoginItems>(*log_)),
       events_(std::make_unique<LinuxEvents>()),
-      statusBar_(std::make_unique<LinuxStatusBar>()),
+      statusBar_(std::make_unique<LinuxStatusBar>(*log_)),
       hotKeys_(std::make_unique<LinuxHotKeys>(*log_)) {}
 
 LinuxPlatform::~LinuxPlatform() = default;

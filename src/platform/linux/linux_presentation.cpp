@@ -162,7 +162,8 @@ void LinuxPresentation::guardSaid(const guard::Message& message) {
       break;
     case Kind::keyPress:
     case Kind::keyRelease:
-      if (const auto event = keys_.translate(message.kind == Kind::keyPress, message.detail, message.state);
+      if (const auto event =
+              keys_.translate(message.kind == Kind::keyPress, message.detail, message.state, message.time);
           event && window)
         window->deliverKey(*event);
       break;

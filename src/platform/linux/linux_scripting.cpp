@@ -19,7 +19,9 @@ const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspecta
 const QString kMail = QStringLiteral("mail");
 const QString kLock = QStringLiteral("lock");
 const QString kLocked = QStringLiteral("Locked");
+const QString kShowPreferences = QStringLiteral("ShowPreferences");
 const QString kLockRefused = QStringLiteral("org.stillgate.Stillgate.Error.LockRefused");
+const QString kPreferencesRefused = QStringLiteral("org.stillgate.Stillgate.Error.PreferencesRefused");
 
 bool hasSignature(const QDBusMessage& message, const char* signature) {
   return message.signature() == QLatin1String(signature);
@@ -54,6 +56,7 @@ QString ScriptingObject::introspect(const QString&) const {
       "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
       "    </property>\n"
       "    <property name=\"Locked\" type=\"b\" access=\"read\"/>\n"
+      "    <method name=\"ShowPreferences\"/>\n"
       "  </interface>\n"
       "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
       "    <method name=\"Get\">\n"
@@ -99,6 +102,9 @@ bool ScriptingObject::handleMessage(const QDBusMessage& message, const QDBusConn
                                                " \"http://www.freedesktop.org/standards/dbus/1.0/"
                                                "introspect.dtd\">\n<node>\n") +
                                 introspect(message.path()) + QStringLiteral("</node>\n"));
+  } else if (member == kShowPreferences &&
+             (message.interface() == bus::interface || message.interface().isEmpty())) {
+    reply = showPreferences(message);
   } else if (message.interface() != bus::properties) {
     reply = message.createErrorReply(QDBusError::UnknownMethod,
                                      "No such method: " + message.interface() + "." + member);
@@ -167,6 +173,16 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
   // A refusal is an error, so that whoever wrote learns that no lock came.
   const std::string refused = handler_.setLock(value.toInt());
   if (!refused.empty()) return message.createErrorReply(kLockRefused, QString::fromStdString(refused));
+  return message.createReply();
+}
+
+QDBusMessage ScriptingObject::showPreferences(const QDBusMessage& message) {
+  if (!hasSignature(message, "")) {
+    return message.createErrorReply(QDBusError::InvalidSignature, QStringLiteral("ShowPreferences takes ()"));
+  }
+  // A refusal is an error, so that whoever asked learns that nothing opened.
+  const std::string refused = handler_.showPreferences();
+  if (!refused.empty()) return message.createErrorReply(kPreferencesRefused, QString::fromStdString(refused));
   return message.createReply();
 }
 

@@ -9,7 +9,8 @@
 namespace sg {
 
 // The object /org/stillgate/Stillgate with the int32 properties `mail` and
-// `lock` of org.stillgate.Stillgate, and the read-only boolean `Locked`. Its Properties interface is answered
+// `lock` of org.stillgate.Stillgate, the read-only boolean `Locked` and the
+// method ShowPreferences. Its Properties interface is answered
 // here rather than through a QDBusAbstractAdaptor property, because Qt
 // converts any written value to the property's type before a setter sees it
 // (a uint32 4000000000 would arrive as a negative int, a double rounded, a
@@ -27,6 +28,7 @@ class ScriptingObject : public QDBusVirtualObject {
   QDBusMessage get(const QDBusMessage& message);
   QDBusMessage getAll(const QDBusMessage& message);
   QDBusMessage set(const QDBusMessage& message);
+  QDBusMessage showPreferences(const QDBusMessage& message);
 
   ScriptingHandler& handler_;
 };

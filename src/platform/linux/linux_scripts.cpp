@@ -27,9 +27,16 @@ void LinuxScripts::run(const std::string& name, std::function<void(const ScriptR
 void LinuxScripts::start(const std::string& name, std::function<void(const ScriptResult&)> done) {
   using Status = ScriptResult::Status;
   const bool plainName = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-  const std::optional<std::string> path = plainName ? locator_.find("scripts/" + name) : std::nullopt;
+  if (!plainName) {
+    done({Status::loadError, "no script can be named \"" + name + "\""});
+    return;
+  }
+  const std::optional<std::string> path = locator_.find("scripts/" + name);
   if (!path) {
-    done({Status::loadError, "no script named " + name});
+    // Where a user would put one, or find the installed one missing.
+    std::string folders;
+    for (const std::string& root : locator_.roots()) folders += (folders.empty() ? "" : ", ") + root;
+    done({Status::loadError, "scripts/" + name + " was found in none of " + folders});
     return;
   }
   if (::access(path->c_str(), X_OK) != 0) {

@@ -17,6 +17,9 @@ namespace sg {
 namespace {
 
 constexpr int kIconPixels = 64;
+constexpr const char* kNoTray =
+    "No tray to show Stillgate's icon in (no StatusNotifier host on the session bus, no system tray on the "
+    "display): `stillgate --preferences`, or starting `stillgate` again, opens the preferences.";
 
 std::uint64_t currentModifierFlags() {
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
@@ -47,7 +50,7 @@ bool isTrayWidget(QObject* object) {
 
 }  // namespace
 
-LinuxStatusBar::LinuxStatusBar() : managerAtom_(X11Display::atom("MANAGER")) {
+LinuxStatusBar::LinuxStatusBar(Log& log) : log_(log), managerAtom_(X11Display::atom("MANAGER")) {
   // A new tray announces itself on the root to those who hear its structure.
   X11Display::listenToRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
@@ -81,8 +84,14 @@ void LinuxStatusBar::show(StatusItemHandler& handler, ImagePtr image, const std:
 void LinuxStatusBar::createIconWhenTrayExists() {
   if (icon_) return;
   // A session may start before its panel: the icon is made once there is
-  // one, which settles how it is shown.
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  // one, which settles how it is shown. Qt asks for a StatusNotifier host
+  // only the first time; a system tray on the display is looked for each
+  // time.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!toldNoTray_) log_.log(kNoTray);
+    toldNoTray_ = true;
+    return;
+  }
   icon_ = std::make_unique<QSystemTrayIcon>(iconOf(image_));
   icon_->setToolTip(QString::fromStdString(toolTip_));
   connect(icon_.get(), &QSystemTrayIcon::activated, this,

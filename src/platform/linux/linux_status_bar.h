@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/event.h"
+#include "platform/services/log.h"
 #include "platform/services/status_bar.h"
 
 class QMenu;
@@ -16,9 +17,10 @@ namespace sg {
 // The icon in the desktop's tray. Qt only offers activations, so a press
 // is an activation and its release is watched for on the icon's widget.
 // A tray that comes later says so to every client, as its protocol has it.
+// Without any, the log tells once how else the preferences open.
 class LinuxStatusBar : public QObject, public StatusBar, public QAbstractNativeEventFilter {
  public:
-  LinuxStatusBar();
+  explicit LinuxStatusBar(Log& log);
   ~LinuxStatusBar() override;
 
   void show(StatusItemHandler& handler, ImagePtr image, const std::string& toolTip) override;
@@ -34,6 +36,7 @@ class LinuxStatusBar : public QObject, public StatusBar, public QAbstractNativeE
   void activated(QSystemTrayIcon::ActivationReason reason);
   QMenu* buildMenu(const Menu& menu, QWidget* parent);
 
+  Log& log_;
   StatusItemHandler* handler_ = nullptr;
   ImagePtr image_;
   std::string toolTip_;
@@ -41,6 +44,7 @@ class LinuxStatusBar : public QObject, public StatusBar, public QAbstractNativeE
   uint32_t managerAtom_ = 0;
   bool awaitingRelease_ = false;
   bool menuOpen_ = false;
+  bool toldNoTray_ = false;
 };
 
 }  // namespace sg

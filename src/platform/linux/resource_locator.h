@@ -16,6 +16,8 @@ class ResourceLocator {
   // The absolute path of an existing file, or none. Relative paths only;
   // ".." is refused so that a name cannot climb out of the data folders.
   std::optional<std::string> find(const std::string& relativePath) const;
+  // The folders looked in, in that order.
+  const std::vector<std::string>& roots() const { return roots_; }
 
  private:
   std::vector<std::string> roots_;

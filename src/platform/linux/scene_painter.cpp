@@ -1,7 +1,9 @@
 #include "platform/linux/scene_painter.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
@@ -145,16 +147,26 @@ void withShadow(QPainter& painter, const std::optional<Shadow>& shadow, QSizeF s
 
 void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
   p.setFont(fontFor(field.font()));
-  p.setPen(toQColor(field.textColor()));
   const double inset = field.isBezeled() ? 4 : 2;
   const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
   const int flags = int(horizontal(field.alignment()) |
                         (field.isBezeled() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextSingleLine);
-  QRectF used;
-  p.drawText(textRect, flags, displayedText(field), &used);
-  // The field that takes the keys shows where typing goes.
+  const QString shown = displayedText(field);
   const Window* window = field.window();
-  if (field.isEditable() && window && window->firstResponder() == &field) {
+  const bool focused = field.isEditable() && window && window->firstResponder() == &field;
+  if (focused && field.isAllSelected()) {
+    // In the desktop's colours for selected text.
+    const QPalette palette = QGuiApplication::palette();
+    p.fillRect(p.boundingRect(textRect, flags, shown), palette.highlight());
+    p.setPen(palette.highlightedText().color());
+  } else {
+    p.setPen(toQColor(field.textColor()));
+  }
+  QRectF used;
+  p.drawText(textRect, flags, shown, &used);
+  // The field that takes the keys shows where typing goes.
+  if (focused) {
+    p.setPen(toQColor(field.textColor()));
     const double x = used.isValid() && !used.isEmpty() ? used.right() + 1 : textRect.left();
     p.drawLine(QPointF(x, rect.top() + 4), QPointF(x, rect.bottom() - 4));
     p.setPen(QPen(QColor(70, 130, 220), 2));

@@ -47,6 +47,30 @@ xcb_atom_t X11Display::atom(const char* name) {
   return reply.reply ? reply.reply->atom : XCB_NONE;
 }
 
+std::optional<std::uint32_t> X11Display::rootNumber(xcb_atom_t name) {
+  xcb_connection_t* c = connection();
+  if (!c || name == XCB_NONE) return std::nullopt;
+  Freed<xcb_get_property_reply_t> reply{
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root(), name, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+  if (!reply.reply || reply.reply->format != 32 || xcb_get_property_value_length(reply.reply) != 4)
+    return std::nullopt;
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.reply));
+}
+
+void X11Display::setRootNumber(xcb_atom_t name, std::uint32_t value) {
+  xcb_connection_t* c = connection();
+  if (!c || name == XCB_NONE) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, root(), name, XCB_ATOM_CARDINAL, 32, 1, &value);
+  xcb_flush(c);
+}
+
+void X11Display::deleteRootProperty(xcb_atom_t name) {
+  xcb_connection_t* c = connection();
+  if (!c || name == XCB_NONE) return;
+  xcb_delete_property(c, root(), name);
+  xcb_flush(c);
+}
+
 bool X11Display::compositing() {
   xcb_connection_t* c = connection();
   const xcb_atom_t selection = atom("_NET_WM_CM_S0");

@@ -72,6 +72,12 @@ class X11Display {
   static void fakeMotion(QPointF at);
   static void fakeButton(bool press);
   static void flush();
+
+  // A number kept on the root window, which lives as long as the X server:
+  // what a stillgate that dies leaves for the next one.
+  static std::optional<std::uint32_t> rootNumber(xcb_atom_t name);
+  static void setRootNumber(xcb_atom_t name, std::uint32_t value);
+  static void deleteRootProperty(xcb_atom_t name);
 };
 
 }  // namespace sg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,15 @@ class MusicPlayer {
   virtual PlayerState playerState() const = 0;
   // Seconds into the current track.
   virtual double playerPosition() const = 0;
+  // Told, on a later pass of the run loop, after what the answers above
+  // tell may have changed: a player came or went, or told of another
+  // track, state or position.
+  virtual void observeChanges(std::function<void()> observer) = 0;
+  // The media keys, for the player whose track is answered; nothing waits
+  // for the player, whose answer comes as a change.
+  virtual void playPause() = 0;
+  virtual void next() = 0;
+  virtual void previous() = 0;
 };
 
 }  // namespace sg

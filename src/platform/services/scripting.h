@@ -16,6 +16,9 @@ class ScriptingHandler {
   virtual std::string setLock(int value) = 0;
   // Every screen is covered and the input is held.
   virtual bool locked() = 0;
+  // Answers why the preferences window did not open, for whoever asked;
+  // empty when it did.
+  virtual std::string showPreferences() = 0;
 };
 
 class Scripting {
