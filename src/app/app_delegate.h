@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "app/interface_file.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
@@ -51,9 +49,9 @@
 
 namespace sg {
 
-// Where the outside world enters: the platform's callbacks, the
-// interface's actions and the scripting interface. It builds the state and
-// the components and wires them together; the components do the work.
+// The composition root: it builds the state and the components, wires
+// them together and to the platform's callbacks, the interface's actions
+// and the scripting interface; the components do the work.
 class AppDelegate : public InterfaceActions {
  public:
   explicit AppDelegate(Platform& platform);
@@ -61,9 +59,12 @@ class AppDelegate : public InterfaceActions {
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
 
+  // The interface is loaded: the status item goes up.
   void awakeFromNib();
+  // Start-up proper, then the background, the platform's callbacks and the
+  // scripting interface.
   void applicationDidFinishLaunching();
-  // Another locker of the session has locked it.
+  // Another locker of the session has locked it: ours comes down.
   void screenLocked();
   // A guard started us again after a crash while locked; before the event
   // loop runs, so that no read of Locked is answered in between.
@@ -81,12 +82,11 @@ class AppDelegate : public InterfaceActions {
   void openUsersSite() override { statusMenuActions_.openUsersSite(); }
   void quit() override { statusMenuActions_.quit(); }
 
-  // The lock flags, as every part reads them.
+  // The lock flags and the parts, for tests; the components share the
+  // flags through LockState.
   bool isLockActive() const { return state_.lockActive; }
   bool getLocked() const { return state_.locked; }
   bool getUnlocking() const { return state_.unlocking; }
-
-  // The state and the parts, for the preferences and for tests.
   Settings& settings() { return settings_; }
   LockScreenElements& elements() { return outlets_.lockScreen; }
   Outlets& outlets() { return outlets_; }

@@ -43,6 +43,7 @@ struct PreferencesOutlets {
   std::shared_ptr<CheckBox> batteryCheck;
   std::shared_ptr<CheckBox> capslockCheck;
   std::shared_ptr<CheckBox> donotdisturbCheck;
+  // The unread-mail icon's switch.
   std::shared_ptr<CheckBox> shutDownCheck;
 
   // Animations: fade, up, down, right, left, in the order of the stored

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "app/settings_keys.h"
 
@@ -15,23 +16,29 @@ const PlistValue* find(const PlistDictionary& file, const char* key) {
   return it == file.end() ? nullptr : &it->second;
 }
 
-bool readBool(const PlistDictionary& file, const char* key) {
-  const auto* v = find(file, key);
-  return v && v->boolValue();
-}
+// What a stored value reads as in each kind of mirror: an absent one, or
+// a number out of the mirror's range, as off or 0 (an absent object and a
+// text that is no string stay absent).
+void assign(bool& mirror, const PlistValue* v) { mirror = v && v->boolValue(); }
 
-std::int32_t readInt(const PlistDictionary& file, const char* key) {
-  const auto* v = find(file, key);
+void assign(std::int32_t& mirror, const PlistValue* v) {
   const std::int64_t value = v ? v->longValue() : 0;
   const bool fits =
       value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-  return fits ? static_cast<std::int32_t>(value) : 0;
+  mirror = fits ? static_cast<std::int32_t>(value) : 0;
 }
 
-float readFloat(const PlistDictionary& file, const char* key) {
-  const auto* v = find(file, key);
+void assign(float& mirror, const PlistValue* v) {
   const float value = v ? v->floatValue() : 0.0f;
-  return std::isfinite(value) ? value : 0.0f;
+  mirror = std::isfinite(value) ? value : 0.0f;
+}
+
+void assign(std::optional<PlistValue>& mirror, const PlistValue* v) {
+  mirror = v ? std::optional<PlistValue>(*v) : std::nullopt;
+}
+
+void assign(std::optional<std::string>& mirror, const PlistValue* v) {
+  mirror = v && v->isString() ? std::optional<std::string>(v->stringValue()) : std::nullopt;
 }
 
 // The number a value holds; a string holds one only when it starts with
@@ -59,45 +66,52 @@ float readTimeout(const PlistDictionary& file) {
   return float(Settings::storedTimeout(*minutes));
 }
 
-std::optional<PlistValue> readObject(const PlistDictionary& file, const char* key) {
-  const auto* v = find(file, key);
-  return v ? std::optional<PlistValue>(*v) : std::nullopt;
-}
+// The mirrors read as they are, each with its key; the display-off delay
+// is read apart.
+using Mirror = std::variant<bool Settings::*, std::int32_t Settings::*, float Settings::*,
+                            std::optional<PlistValue> Settings::*, std::optional<std::string> Settings::*>;
+
+struct StoredMirror {
+  const char* key;
+  Mirror mirror;
+};
+
+const StoredMirror kMirrors[] = {
+    {keys::dim, &Settings::dim},
+    {keys::lockBrightnes, &Settings::lockBrightness},
+    {keys::textColor, &Settings::textColor},
+    {keys::showMusic, &Settings::showMusic},
+    {keys::showTime, &Settings::showTime},
+    {keys::showBattery, &Settings::showBattery},
+    {keys::timeout, &Settings::timeout},
+    {keys::lockOnWake, &Settings::lockOnWakeVariable},
+    {keys::lockImageType, &Settings::lockImageType},
+    {keys::showDoNotDisturb, &Settings::showDoNotDisturb},
+    {keys::showShutDown, &Settings::showShutDown},
+    {keys::openAtLogin, &Settings::openAtLogin},
+    {keys::useShortcut, &Settings::useShortcut},
+    {keys::useTimer, &Settings::useTimer},
+    {keys::orderMatters, &Settings::orderMatters},
+    {keys::shortcutModifier1, &Settings::shortcutModifier1},
+    {keys::shortcutModifier2, &Settings::shortcutModifier2},
+    {keys::shortcutModifier3, &Settings::shortcutModifier3},
+    {keys::shortcutKey, &Settings::shortcutKey},
+    {keys::shortcutString, &Settings::shortcutString},
+    {keys::startAnimation, &Settings::startAnimation},
+    {keys::closeAnimation, &Settings::closeAnimation},
+    {keys::wiggleStrength, &Settings::wiggleStrength},
+    {keys::wiggleLock, &Settings::wiggleLock},
+    {keys::flat, &Settings::flat},
+};
 
 }  // namespace
 
 void Settings::load(const PlistDictionary& file) {
-  dim = readBool(file, keys::dim);
-  lockBrightness = readFloat(file, keys::lockBrightnes);
-  textColor = readInt(file, keys::textColor);
-  showMusic = readBool(file, keys::showMusic);
-  showTime = readBool(file, keys::showTime);
-  showBattery = readBool(file, keys::showBattery);
-  timeout = readBool(file, keys::timeout);
-  lockOnWakeVariable = readBool(file, keys::lockOnWake);
+  for (const StoredMirror& stored : kMirrors)
+    std::visit([&](auto mirror) { assign(this->*mirror, find(file, stored.key)); }, stored.mirror);
   timeoutTime = readTimeout(file);
-  lockImageType = readInt(file, keys::lockImageType);
   // The caps-lock notice is on at every start, whatever was stored.
   showCapslock = true;
-  showDoNotDisturb = readBool(file, keys::showDoNotDisturb);
-  showShutDown = readBool(file, keys::showShutDown);
-  openAtLogin = readBool(file, keys::openAtLogin);
-  useShortcut = readBool(file, keys::useShortcut);
-  useTimer = readBool(file, keys::useTimer);
-  orderMatters = readBool(file, keys::orderMatters);
-  shortcutModifier1 = readObject(file, keys::shortcutModifier1);
-  shortcutModifier2 = readObject(file, keys::shortcutModifier2);
-  shortcutModifier3 = readObject(file, keys::shortcutModifier3);
-  shortcutKey = readInt(file, keys::shortcutKey);
-  if (const auto* s = find(file, keys::shortcutString); s && s->isString())
-    shortcutString = s->stringValue();
-  else
-    shortcutString.reset();
-  startAnimation = readInt(file, keys::startAnimation);
-  closeAnimation = readInt(file, keys::closeAnimation);
-  wiggleStrength = readInt(file, keys::wiggleStrength);
-  wiggleLock = readBool(file, keys::wiggleLock);
-  flat = readBool(file, keys::flat);
 }
 
 std::int32_t Settings::storedTimeout(double minutes) {

@@ -22,7 +22,8 @@ struct Settings {
   bool showBattery = false;
   bool showCapslock = false;
   bool showDoNotDisturb = false;
-  // The mail icon's switch; the key keeps its old name.
+  // Shows the unread-mail icon, not the shut-down buttons: the name is the
+  // stored key's, as is the preference's toggleShutDown.
   bool showShutDown = false;
   bool openAtLogin = false;
   bool useShortcut = false;
@@ -50,7 +51,7 @@ struct Settings {
   // Found at start-up, never stored: the machine has no battery.
   bool noBattery = false;
 
-  // Reads the mirrors from a loaded file, in the order start-up reads them.
+  // Reads the mirrors from a loaded file.
   // A number out of its mirror's range reads as if absent, never wrapped.
   void load(const PlistDictionary& file);
 

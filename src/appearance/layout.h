@@ -26,6 +26,7 @@ class Layout {
   Rect batteryFrame() const;
   Rect chargeFrame(bool charging) const;
   void updateDoNotDisturb(bool force);
+  // Places the unread-mail icon, which showShutDown switches on.
   void updateShutDown(bool force);
 
  private:

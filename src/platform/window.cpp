@@ -28,7 +28,7 @@ void Window::setFrame(Rect frame, bool animate) {
   frame_ = frame;
   frameAnimated_ = animate;
   if (!toolbar_) contentView_->setFrame({{0, 0}, frame.size});
-  didChange(WindowChange::frame);
+  frameDidChange();
 }
 
 void Window::setContentView(ViewPtr view) {
@@ -39,51 +39,51 @@ void Window::setContentView(ViewPtr view) {
   contentView_->removeFromSuperview();
   contentView_->setFrameOrigin({0, 0});
   contentView_->moveToWindow(this);
-  didChange(WindowChange::contentView);
+  contentDidChange();
 }
 
 void Window::setToolbar(std::shared_ptr<Toolbar> toolbar) {
   toolbar_ = std::move(toolbar);
-  if (toolbar_) toolbar_->setChangeHandler([this] { didChange(WindowChange::toolbar); });
-  didChange(WindowChange::toolbar);
+  if (toolbar_) toolbar_->setChangeHandler([this] { toolbarDidChange(); });
+  toolbarDidChange();
 }
 
 void Window::setTitle(std::string title) {
   title_ = std::move(title);
-  didChange(WindowChange::title);
+  titleDidChange();
 }
 
 void Window::setLevel(WindowLevel level) {
   level_ = level;
-  didChange(WindowChange::level);
+  levelDidChange();
 }
 
 void Window::setAlphaValue(double alpha) {
   alpha_ = alpha;
-  didChange(WindowChange::alpha);
+  alphaDidChange();
 }
 
 void Window::setBackgroundColor(Color color) {
   backgroundColor_ = color;
   backgroundPattern_.reset();
-  didChange(WindowChange::background);
+  backgroundDidChange();
 }
 
 void Window::setBackgroundPattern(ImagePtr tile) {
   backgroundPattern_ = std::move(tile);
-  didChange(WindowChange::background);
+  backgroundDidChange();
 }
 
 void Window::makeKeyAndOrderFront() {
   visible_ = true;
   key_ = true;
-  didChange(WindowChange::visibility);
-  didChange(WindowChange::keyStatus);
+  didOrderFront();
+  keyStatusDidChange();
 }
 
 void Window::orderFront() {
   visible_ = true;
-  didChange(WindowChange::visibility);
+  didOrderFront();
 }
 
 void Window::orderOut() {
@@ -92,8 +92,8 @@ void Window::orderOut() {
   key_ = false;
   originAnimation_.reset();
   fadeAnimation_.reset();
-  didChange(WindowChange::visibility);
-  if (wasKey) didChange(WindowChange::keyStatus);
+  didOrderOut();
+  if (wasKey) keyStatusDidChange();
 }
 
 void Window::close() { orderOut(); }
@@ -104,19 +104,19 @@ void Window::performClose() {
 
 void Window::animateOrigin(OriginAnimation animation) {
   originAnimation_ = std::move(animation);
-  didChange(WindowChange::animation);
+  animationDidChange();
 }
 
 void Window::fadeIn(FadeAnimation animation) {
   fadeAnimation_ = animation;
   alpha_ = animation.to;
-  didChange(WindowChange::animation);
+  animationDidChange();
 }
 
 void Window::makeFirstResponder(View* view) {
   if (auto* left = dynamic_cast<TextField*>(firstResponder_); left && left != view) left->deselect();
   firstResponder_ = view;
-  didChange(WindowChange::content);
+  contentDidChange();
 }
 
 namespace {

@@ -33,21 +33,6 @@ struct FadeAnimation {
   bool operator==(const FadeAnimation&) const = default;
 };
 
-// What changed, so that a backend refreshes only that.
-enum class WindowChange {
-  frame,
-  level,
-  alpha,
-  background,
-  content,
-  visibility,
-  keyStatus,
-  animation,
-  title,
-  contentView,
-  toolbar,
-};
-
 // Borderless windows cover screens and stay out of the window manager's
 // hands; titled ones are ordinary desktop windows; form windows are titled
 // windows whose controls are the desktop's own.
@@ -113,7 +98,7 @@ class Window {
   const std::optional<FadeAnimation>& fadeAnimation() const { return fadeAnimation_; }
 
   // Called by views of this window when they change.
-  void contentChanged() { didChange(WindowChange::content); }
+  void contentChanged() { contentDidChange(); }
 
   // Keys go to the first responder when it is an editable field, and
   // otherwise to the key handler.
@@ -127,7 +112,24 @@ class Window {
   void selectNextField();
 
  protected:
-  virtual void didChange(WindowChange) {}
+  // What a backend does as each part changes, after the window has taken
+  // the change: it refreshes only that part, and a part it does not show
+  // keeps these defaults.
+  virtual void frameDidChange() {}
+  virtual void levelDidChange() {}
+  virtual void alphaDidChange() {}
+  virtual void backgroundDidChange() {}
+  // The content view was replaced, one of its views changed, or the focus
+  // moved.
+  virtual void contentDidChange() {}
+  virtual void toolbarDidChange() {}
+  virtual void titleDidChange() {}
+  // Ordered front, also when it was already, or out.
+  virtual void didOrderFront() {}
+  virtual void didOrderOut() {}
+  virtual void keyStatusDidChange() {}
+  // An origin or fade animation was set.
+  virtual void animationDidChange() {}
 
  private:
   Rect frame_;

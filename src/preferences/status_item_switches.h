@@ -27,6 +27,7 @@ class StatusItemSwitches {
   void toggleShowDoNotDisturb(const CheckBox& sender) {
     set(settings_.showDoNotDisturb, sender, keys::showDoNotDisturb, true);
   }
+  // The unread-mail icon's switch.
   void toggleShutDown(const CheckBox& sender) {
     set(settings_.showShutDown, sender, keys::showShutDown, true);
   }

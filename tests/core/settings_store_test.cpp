@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/settings.h"
 #include "input/password_store.h"
@@ -468,6 +471,55 @@ TEST(SettingsMirrors, NumbersBeyondTheirMirrorReadAsAbsent) {
   s.load({{"lockBrightnes", 1e300}});
   EXPECT_EQ(s.lockBrightness, 0);
 }
+
+TEST(SettingsMirrors, EachKeyIsReadIntoItsOwnMirror) {
+  const std::pair<std::string_view, bool Settings::*> switches[] = {
+      {"dim", &Settings::dim},
+      {"showMusic", &Settings::showMusic},
+      {"showTime", &Settings::showTime},
+      {"showBattery", &Settings::showBattery},
+      {"timeout", &Settings::timeout},
+      {"lockOnWake", &Settings::lockOnWakeVariable},
+      {"showDoNotDisturb", &Settings::showDoNotDisturb},
+      {"showShutDown", &Settings::showShutDown},
+      {"openAtLogin", &Settings::openAtLogin},
+      {"useShortcut", &Settings::useShortcut},
+      {"useTimer", &Settings::useTimer},
+      {"orderMatters", &Settings::orderMatters},
+      {"wiggleLock", &Settings::wiggleLock},
+      {"flat", &Settings::flat},
+  };
+  for (const auto& [key, stored] : switches) {
+    Settings s;
+    s.load({{std::string(key), true}});
+    for (const auto& [other, mirror] : switches) EXPECT_EQ(s.*mirror, other == key) << key << " in " << other;
+  }
+
+  Settings s;
+  s.load({{"lockBrightnes", 0.25},
+          {"textColor", 2},
+          {"lockImageType", 3},
+          {"shortcutKey", 4},
+          {"startAnimation", 5},
+          {"closeAnimation", 6},
+          {"wiggleStrength", 7},
+          {"shortcutModifier1", 8},
+          {"shortcutModifier2", 9},
+          {"shortcutModifier3", 10},
+          {"shortcutString", "l"}});
+  EXPECT_FLOAT_EQ(s.lockBrightness, 0.25f);
+  EXPECT_EQ(s.textColor, 2);
+  EXPECT_EQ(s.lockImageType, 3);
+  EXPECT_EQ(s.shortcutKey, 4);
+  EXPECT_EQ(s.startAnimation, 5);
+  EXPECT_EQ(s.closeAnimation, 6);
+  EXPECT_EQ(s.wiggleStrength, 7);
+  EXPECT_EQ(s.shortcutModifier1, PlistValue(8));
+  EXPECT_EQ(s.shortcutModifier2, PlistValue(9));
+  EXPECT_EQ(s.shortcutModifier3, PlistValue(10));
+  EXPECT_EQ(s.shortcutString, "l");
+}
+
 
 }  // namespace
 }  // namespace sg::test

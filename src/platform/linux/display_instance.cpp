@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/linux/stillgate_bus.h"
+
 namespace sg::display_instance {
 
 namespace {
@@ -63,7 +65,7 @@ std::string displayKey(std::string_view display) {
   return std::string(display.substr(0, dot));
 }
 
-std::string busName(std::string_view display) { return "org.stillgate.Stillgate." + label(display); }
+std::string busName(std::string_view display) { return bus::name + ("." + label(display)); }
 
 Claim claim(std::string_view display, bool restarted, Log& log) {
   const auto folder = runtimeFolder();

@@ -93,36 +93,16 @@ LinuxFormWindow::Native& LinuxFormWindow::native() {
   return *native_;
 }
 
-void LinuxFormWindow::didChange(WindowChange change) {
-  switch (change) {
-    case WindowChange::frame:
-      if (!adopting_) place();
-      break;
-    case WindowChange::content:
-    case WindowChange::contentView:
-    case WindowChange::toolbar:
-      scheduleRefresh();
-      break;
-    case WindowChange::visibility:
-      if (isVisible())
-        show();
-      else
-        hide();
-      break;
-    case WindowChange::keyStatus:
-      if (isKeyWindow() && isVisible()) native().widget.activateWindow();
-      break;
-    case WindowChange::title:
-      if (native_) native_->widget.setWindowTitle(QString::fromStdString(title()));
-      break;
-    // The desktop's own look: levels, alpha, backgrounds and the lock
-    // screen's animations are not for these windows.
-    case WindowChange::level:
-    case WindowChange::alpha:
-    case WindowChange::background:
-    case WindowChange::animation:
-      break;
-  }
+void LinuxFormWindow::frameDidChange() {
+  if (!adopting_) place();
+}
+
+void LinuxFormWindow::keyStatusDidChange() {
+  if (isKeyWindow() && isVisible()) native().widget.activateWindow();
+}
+
+void LinuxFormWindow::titleDidChange() {
+  if (native_) native_->widget.setWindowTitle(QString::fromStdString(title()));
 }
 
 void LinuxFormWindow::scheduleRefresh() {

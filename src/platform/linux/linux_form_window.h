@@ -60,7 +60,15 @@ class LinuxFormWindow : public Window {
   QWidget& widget() { return native().widget; }
 
  protected:
-  void didChange(WindowChange change) override;
+  // The desktop's own look: levels, alpha, backgrounds and the lock
+  // screen's animations are not for these windows.
+  void frameDidChange() override;
+  void contentDidChange() override { scheduleRefresh(); }
+  void toolbarDidChange() override { scheduleRefresh(); }
+  void titleDidChange() override;
+  void didOrderFront() override { show(); }
+  void didOrderOut() override { hide(); }
+  void keyStatusDidChange() override;
 
  private:
   friend class FormWidget;

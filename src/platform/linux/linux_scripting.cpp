@@ -16,12 +16,6 @@ namespace sg {
 namespace {
 
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
-const QString kMail = QStringLiteral("mail");
-const QString kLock = QStringLiteral("lock");
-const QString kLocked = QStringLiteral("Locked");
-const QString kShowPreferences = QStringLiteral("ShowPreferences");
-const QString kLockRefused = QStringLiteral("org.stillgate.Stillgate.Error.LockRefused");
-const QString kPreferencesRefused = QStringLiteral("org.stillgate.Stillgate.Error.PreferencesRefused");
 
 bool hasSignature(const QDBusMessage& message, const char* signature) {
   return message.signature() == QLatin1String(signature);
@@ -47,8 +41,8 @@ ScriptingObject::ScriptingObject(ScriptingHandler& handler) : handler_(handler) 
 QString ScriptingObject::introspect(const QString&) const {
   // Reads of mail and lock answer a fixed value and writes are commands, so
   // no change signal; Locked is signalled, for those who wait on it.
-  return QStringLiteral(
-      "  <interface name=\"org.stillgate.Stillgate\">\n"
+  const QString xml = QStringLiteral(
+      "  <interface name=\"%1\">\n"
       "    <property name=\"mail\" type=\"i\" access=\"readwrite\">\n"
       "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
       "    </property>\n"
@@ -90,6 +84,7 @@ QString ScriptingObject::introspect(const QString&) const {
       "      <arg name=\"machine_uuid\" type=\"s\" direction=\"out\"/>\n"
       "    </method>\n"
       "  </interface>\n");
+  return xml.arg(bus::interface);
 }
 
 bool ScriptingObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -102,7 +97,7 @@ bool ScriptingObject::handleMessage(const QDBusMessage& message, const QDBusConn
                                                " \"http://www.freedesktop.org/standards/dbus/1.0/"
                                                "introspect.dtd\">\n<node>\n") +
                                 introspect(message.path()) + QStringLiteral("</node>\n"));
-  } else if (member == kShowPreferences &&
+  } else if (member == bus::showPreferences &&
              (message.interface() == bus::interface || message.interface().isEmpty())) {
     reply = showPreferences(message);
   } else if (message.interface() != bus::properties) {
@@ -128,9 +123,9 @@ QDBusMessage ScriptingObject::get(const QDBusMessage& message) {
   const QString interface = message.arguments().at(0).toString();
   const QString name = message.arguments().at(1).toString();
   if (interface != bus::interface && !interface.isEmpty()) return unknownProperty(message, interface, name);
-  if (name == kMail) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.mail())));
-  if (name == kLock) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.lock())));
-  if (name == kLocked) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.locked())));
+  if (name == bus::mail) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.mail())));
+  if (name == bus::lock) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.lock())));
+  if (name == bus::locked) return message.createReply(QVariant::fromValue(QDBusVariant(handler_.locked())));
   return unknownProperty(message, interface, name);
 }
 
@@ -141,9 +136,9 @@ QDBusMessage ScriptingObject::getAll(const QDBusMessage& message) {
   const QString interface = message.arguments().at(0).toString();
   QVariantMap values;
   if (interface == bus::interface || interface.isEmpty()) {
-    values.insert(kMail, handler_.mail());
-    values.insert(kLock, handler_.lock());
-    values.insert(kLocked, handler_.locked());
+    values.insert(bus::mail, handler_.mail());
+    values.insert(bus::lock, handler_.lock());
+    values.insert(bus::locked, handler_.locked());
   } else if (interface != bus::properties) {
     return message.createErrorReply(QDBusError::UnknownInterface, "No such interface: " + interface);
   }
@@ -157,22 +152,22 @@ QDBusMessage ScriptingObject::set(const QDBusMessage& message) {
   const QString interface = message.arguments().at(0).toString();
   const QString name = message.arguments().at(1).toString();
   if (interface != bus::interface && !interface.isEmpty()) return unknownProperty(message, interface, name);
-  if (name == kLocked) {
+  if (name == bus::locked) {
     return message.createErrorReply(QDBusError::PropertyReadOnly,
                                     QStringLiteral("Property Locked is read-only"));
   }
-  if (name != kMail && name != kLock) return unknownProperty(message, interface, name);
+  if (name != bus::mail && name != bus::lock) return unknownProperty(message, interface, name);
   const QVariant value = message.arguments().at(2).value<QDBusVariant>().variant();
   if (value.metaType() != QMetaType::fromType<int>()) {
     return message.createErrorReply(QDBusError::InvalidArgs, "Property " + name + " takes an int32 (i)");
   }
-  if (name == kMail) {
+  if (name == bus::mail) {
     handler_.setMail(value.toInt());
     return message.createReply();
   }
   // A refusal is an error, so that whoever wrote learns that no lock came.
   const std::string refused = handler_.setLock(value.toInt());
-  if (!refused.empty()) return message.createErrorReply(kLockRefused, QString::fromStdString(refused));
+  if (!refused.empty()) return message.createErrorReply(bus::lockRefused, QString::fromStdString(refused));
   return message.createReply();
 }
 
@@ -182,7 +177,8 @@ QDBusMessage ScriptingObject::showPreferences(const QDBusMessage& message) {
   }
   // A refusal is an error, so that whoever asked learns that nothing opened.
   const std::string refused = handler_.showPreferences();
-  if (!refused.empty()) return message.createErrorReply(kPreferencesRefused, QString::fromStdString(refused));
+  if (!refused.empty())
+    return message.createErrorReply(bus::preferencesRefused, QString::fromStdString(refused));
   return message.createReply();
 }
 
@@ -229,7 +225,7 @@ void LinuxScripting::lockedChanged(bool locked) {
   if (!object_) return;
   QDBusMessage signal =
       QDBusMessage::createSignal(bus::path, bus::properties, QStringLiteral("PropertiesChanged"));
-  signal << bus::interface << QVariantMap{{kLocked, locked}} << QStringList();
+  signal << bus::interface << QVariantMap{{bus::locked, locked}} << QStringList();
   QDBusConnection::sessionBus().send(signal);
 }
 

@@ -175,48 +175,27 @@ LinuxWindow::~LinuxWindow() {
   registry_.remove(this);
 }
 
-void LinuxWindow::didChange(WindowChange change) {
-  switch (change) {
-    case WindowChange::frame:
-      place();
-      widget_->update();
-      break;
-    case WindowChange::level:
-      registry_.restack();
-      updateGrabs();
-      break;
-    case WindowChange::alpha:
-      if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
-      break;
-    case WindowChange::background:
-      updateTranslucency();
-      applyBackgroundPixel();
-      widget_->update();
-      break;
-    case WindowChange::content:
-    case WindowChange::contentView:
-      contentChanged();
-      break;
-    // Scene windows have no toolbar.
-    case WindowChange::toolbar:
-      break;
-    case WindowChange::visibility:
-      if (isVisible())
-        show();
-      else
-        hide();
-      break;
-    case WindowChange::keyStatus:
-      updateGrabs();
-      break;
-    case WindowChange::animation:
-      startAnimations();
-      break;
-    case WindowChange::title:
-      widget_->setWindowTitle(QString::fromStdString(title()));
-      break;
-  }
+void LinuxWindow::frameDidChange() {
+  place();
+  widget_->update();
 }
+
+void LinuxWindow::levelDidChange() {
+  registry_.restack();
+  updateGrabs();
+}
+
+void LinuxWindow::alphaDidChange() {
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
+}
+
+void LinuxWindow::backgroundDidChange() {
+  updateTranslucency();
+  applyBackgroundPixel();
+  widget_->update();
+}
+
+void LinuxWindow::titleDidChange() { widget_->setWindowTitle(QString::fromStdString(title())); }
 
 void LinuxWindow::handleKey(QKeyEvent& key) {
   if (const auto event = LinuxEvents::translate(key)) deliverKey(*event);
@@ -364,7 +343,7 @@ void LinuxWindow::hide() {
     widget_->hide();
 }
 
-void LinuxWindow::contentChanged() {
+void LinuxWindow::contentDidChange() {
   if (painter_.noteChanges(*this) && !frameTimer_.isActive()) frameTimer_.start();
   widget_->update();
 }

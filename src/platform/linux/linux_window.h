@@ -81,7 +81,16 @@ class LinuxWindow : public Window {
   void opacityChanged();
 
  protected:
-  void didChange(WindowChange change) override;
+  void frameDidChange() override;
+  void levelDidChange() override;
+  void alphaDidChange() override;
+  void backgroundDidChange() override;
+  void contentDidChange() override;
+  void titleDidChange() override;
+  void didOrderFront() override { show(); }
+  void didOrderOut() override { hide(); }
+  void keyStatusDidChange() override { updateGrabs(); }
+  void animationDidChange() override { startAnimations(); }
 
  private:
   friend class SceneWidget;
@@ -111,7 +120,6 @@ class LinuxWindow : public Window {
   void endPrewarm();
   void applyBackgroundPixel();
   void startAnimations();
-  void contentChanged();
   void handleKey(QKeyEvent& key);
   void clicked(QPointF at);
 

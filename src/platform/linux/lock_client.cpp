@@ -18,7 +18,6 @@ namespace sg {
 
 namespace {
 
-const QString kLocked = QStringLiteral("Locked");
 constexpr const char* kSleepLock = "XSS_SLEEP_LOCK_FD";
 constexpr const char* kCannot = "cannot lock";
 
@@ -77,7 +76,7 @@ QString LockClient::left() {
 void LockClient::readLocked() {
   QDBusMessage call =
       QDBusMessage::createMethodCall(name_, bus::path, bus::properties, QStringLiteral("Get"));
-  call << bus::interface << kLocked;
+  call << bus::interface << bus::locked;
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, asked = owner()] {
     pending->deleteLater();
@@ -100,7 +99,7 @@ void LockClient::lockedRead(bool locked) {
 void LockClient::requestLock() {
   QDBusMessage call =
       QDBusMessage::createMethodCall(name_, bus::path, bus::properties, QStringLiteral("Set"));
-  call << bus::interface << QStringLiteral("lock") << QVariant::fromValue(QDBusVariant(1));
+  call << bus::interface << bus::lock << QVariant::fromValue(QDBusVariant(1));
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, asked = owner()] {
     pending->deleteLater();
@@ -111,7 +110,7 @@ void LockClient::requestLock() {
 
 void LockClient::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
   if (interface != bus::interface || !known_) return;
-  const auto it = changed.find(kLocked);
+  const auto it = changed.find(bus::locked);
   if (it == changed.end()) return;
   if (it->toBool()) {
     becameLocked();

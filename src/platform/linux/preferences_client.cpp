@@ -26,7 +26,7 @@ int PreferencesClient::run(int& argc, char** argv, bool mayStart) {
 
 void PreferencesClient::reached() {
   const QDBusMessage call =
-      QDBusMessage::createMethodCall(name_, bus::path, bus::interface, QStringLiteral("ShowPreferences"));
+      QDBusMessage::createMethodCall(name_, bus::path, bus::interface, bus::showPreferences);
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, asked = owner()] {
     pending->deleteLater();
