@@ -520,6 +520,5 @@ TEST(SettingsMirrors, EachKeyIsReadIntoItsOwnMirror) {
   EXPECT_EQ(s.shortcutString, "l");
 }
 
-
 }  // namespace
 }  // namespace sg::test
