@@ -10,9 +10,9 @@ import unittest
 
 from desktop import PASSWORD, unlock
 from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, TWO_MONITORS, Session, wait_for
-from test_guard import (COVER_NAME, COVERED, GUARD, HELLO, LOCK, UNLOCK, VERSION, WINDOW, Connection, held,
+from test_guard import (COVER_NAME, COVERED, HELLO, LOCK, UNLOCK, VERSION, WINDOW, Connection, held,
                         on_top, record, region, relay_restart, runs, start_guard)
-from test_mail import link_or_copy
+from test_mail import guard_in, link_or_copy
 
 # What a peer of another version says first: a hello of a later version and
 # of an earlier one, and a lock from one that knows no hello.
@@ -69,7 +69,8 @@ def install_beside(session, guard_text):
     os.symlink(built, os.path.join(prefix, "share", "stillgate"))
     executable = os.path.join(prefix, "bin", "stillgate")
     link_or_copy(STILLGATE, executable)
-    guard = os.path.join(prefix, "bin", os.path.basename(GUARD))
+    guard = guard_in(prefix)
+    os.makedirs(os.path.dirname(guard), exist_ok=True)
     with open(guard, "w") as file:
         file.write(guard_text)
     os.chmod(guard, stat.S_IRWXU)

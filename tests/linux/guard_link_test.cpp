@@ -30,7 +30,7 @@ struct FirstWord {
   const char* name;
   Message first;
   bool takenOver;
-  const char* told;  // what the log says, if anything
+  std::string told;  // what the log says, if anything
 };
 
 void PrintTo(const FirstWord& word, std::ostream* out) { *out << word.name; }
@@ -90,27 +90,22 @@ TEST_P(GuardLinkHelloTest, AStillgateStartedAgainTakesALockOverOnlyFromAGuardOfI
 
 constexpr std::uint32_t ours = guard::protocolVersion;
 
+std::string leaving(const std::string& said) {
+  return "stillgate-guard " + said + ", this Stillgate " + std::to_string(ours) +
+         "; it keeps the screen locked, and this Stillgate leaves.";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FirstWords, GuardLinkHelloTest,
     ::testing::Values(
         FirstWord{"OurVersion", {.kind = Kind::hello, .time = ours}, true, ""},
-        FirstWord{
-            "ALaterVersion",
-            {.kind = Kind::hello, .time = ours + 1},
-            false,
-            "stillgate-guard speaks protocol version 2, this Stillgate 1; it keeps the screen locked, and "
-            "this Stillgate leaves."},
-        FirstWord{
-            "VersionZero",
-            {.kind = Kind::hello, .time = 0},
-            false,
-            "stillgate-guard speaks protocol version 0, this Stillgate 1; it keeps the screen locked, and "
-            "this Stillgate leaves."},
-        FirstWord{"NoHello",
-                  {.kind = Kind::window, .window = 0x200000},
+        FirstWord{"ALaterVersion",
+                  {.kind = Kind::hello, .time = ours + 1},
                   false,
-                  "stillgate-guard said no hello, this Stillgate 1; it keeps the screen locked, and this "
-                  "Stillgate leaves."}),
+                  leaving("speaks protocol version " + std::to_string(ours + 1))},
+        FirstWord{
+            "VersionZero", {.kind = Kind::hello, .time = 0}, false, leaving("speaks protocol version 0")},
+        FirstWord{"NoHello", {.kind = Kind::window, .window = 0x200000}, false, leaving("said no hello")}),
     [](const ::testing::TestParamInfo<FirstWord>& info) { return std::string(info.param.name); });
 
 }  // namespace

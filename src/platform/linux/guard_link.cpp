@@ -27,8 +27,6 @@ namespace {
 // only keeps a guard that says nothing from holding us for ever.
 constexpr auto kHelloBound = std::chrono::seconds(10);
 
-constexpr const char* kMissing =
-    "stillgate-guard was not found beside stillgate; a crash while locked would open the screen.";
 constexpr const char* kFailing =
     "stillgate-guard keeps failing; Stillgate holds the input itself, and a crash while locked would open "
     "the screen.";
@@ -135,9 +133,10 @@ void GuardLink::start() {
   if (*at > now) return scheduleStart();
   starts_.started(now);
 
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/stillgate-guard");
+  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/" STILLGATE_GUARD_FROM_BIN);
   if (!QFileInfo(path).isExecutable()) {
-    log_.log(kMissing);
+    log_.log("stillgate-guard was not found at " + QFileInfo(path).absoluteFilePath().toStdString() +
+             "; a crash while locked would open the screen.");
     return;
   }
   int pair[2];
