@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     }
   }
   sg::LinuxPlatform platform(argc, argv);
+  if (platform.startedByForeignGuard()) return 1;
   sg::AppDelegate delegate(platform);
   delegate.awakeFromNib();
   delegate.applicationDidFinishLaunching();

@@ -4,15 +4,17 @@
 //   stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]
 //
 // --socket-fd  the guard's end of a connected AF_UNIX socketpair to
-//              stillgate (default 3); the messages are in protocol.h
+//              stillgate (default 3, socketFd); the messages are in
+//              protocol.h
 // --restart    the command that starts stillgate again, with everything
 //              after PATH as its arguments; the guard adds "--locked" and
 //              hands the new socket over in STILLGATE_GUARD_FD. Without
 //              it, a death of stillgate while locked leaves the screen
 //              locked with a line saying so.
 //
-// Exits 0 once the socket closes while unlocked, 1 when the X server is
-// gone, 2 on a bad command line.
+// Exits 0 once the socket closes while unlocked, or stillgate speaks
+// another protocol version while unlocked, 1 when the X server is gone, 2
+// on a bad command line.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "guard/oom_score.h"
+#include "guard/protocol.h"
 #include "guard/supervisor.h"
 
 namespace {
@@ -35,7 +38,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int socket = 3;
+  int socket = sg::guard::socketFd;
   std::vector<std::string> restart;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -8,6 +8,17 @@
 // in the machine's own byte order; both ends run on the same machine. Kinds
 // a side does not know are skipped, so either side may learn new ones.
 //
+// Each side's first message on every socket is hello, with the version of
+// the protocol it speaks; hello's kind and the place of its version never
+// change. A guard left running across an upgrade may start a stillgate of
+// another version, and a stillgate may start a guard installed since: a
+// side whose peer's first message is not a hello of its own version acts
+// on none of the peer's messages and closes its end. A guard that holds a
+// lock keeps it, with its covers and a line on them that says so and the
+// way out, and starts no stillgate again; unlocked, it exits. A stillgate
+// that a guard started again leaves at once, without a window; one that
+// started the guard holds the input itself and starts no other.
+//
 // The guard answers every lock with held or refused, and tells each change
 // afterwards; while locked it forwards every key and button. Stillgate
 // names its lock screen's windows with lockWindow, as they come and go; once
@@ -43,6 +54,8 @@ enum class Kind : std::uint8_t {
                    // the password cannot be read; the covers and grabs
                    // stay for as long as the guard lives, with a line on
                    // the covers that says so and the way out
+  // either way
+  hello = 7,  // time: the sender's protocolVersion; first on every socket
   // guard -> stillgate
   held = 64,           // keyboard and pointer are held
   refused = 65,        // detail: the devices refused, retried until held
@@ -59,6 +72,9 @@ enum class Kind : std::uint8_t {
                        // where they leave a gap, by a window of the guard
 };
 
+// What this build speaks; another number once any message changes.
+inline constexpr std::uint32_t protocolVersion = 1;
+
 // Bits of refused's detail.
 inline constexpr std::uint8_t refusedKeyboard = 1;
 inline constexpr std::uint8_t refusedPointer = 2;
@@ -68,6 +84,8 @@ inline constexpr std::uint8_t refusedPointer = 2;
 inline constexpr const char* socketVariable = "STILLGATE_GUARD_FD";
 // The argument that tells a restarted stillgate to come up locked.
 inline constexpr const char* lockedArgument = "--locked";
+// The descriptor at which either side hands a started peer its end.
+inline constexpr int socketFd = 3;
 
 struct Message {
   Kind kind{};
@@ -79,6 +97,13 @@ struct Message {
   std::uint32_t window = 0;
 };
 static_assert(sizeof(Message) == 16 && std::is_trivially_copyable_v<Message>);
+
+inline constexpr Message hello() { return {.kind = Kind::hello, .time = protocolVersion}; }
+
+// Whether a peer whose first message is `first` speaks our version.
+inline constexpr bool speaksOurs(const Message& first) {
+  return first.kind == Kind::hello && first.time == protocolVersion;
+}
 
 // Gathers what a socket gives, in pieces of any size, into whole messages.
 class Reader {

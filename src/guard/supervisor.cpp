@@ -1,6 +1,5 @@
 #include "guard/supervisor.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -8,23 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <cstring>
+
+#include "guard/peer_start.h"
 
 namespace sg::guard {
 
 namespace {
 
-constexpr std::size_t maxRestarts = 5;
-constexpr auto restartWindow = std::chrono::minutes(1);
-// The first restart goes at once; a stillgate that dies again right away
-// gets a breath between tries.
-constexpr auto restartPause = std::chrono::seconds(1);
 constexpr int grabRetryMs = 10;
 // About 64 KiB of messages for a stillgate that does not read; beyond that
 // they are dropped rather than held back from the X server.
 constexpr std::size_t outboxLimit = 4096;
-// Where a restarted stillgate finds its end of the socket.
-constexpr int childSocket = 3;
 
 constexpr const char* failureLine =
     "Stillgate could not start. The screen stays locked; press Ctrl+Alt+F2 for a text console to repair it.";
@@ -33,30 +27,9 @@ constexpr const char* failureLine =
 constexpr const char* passwordLine =
     "The password file could not be read. On a text console (Ctrl+Alt+F2), log in and run: pkill -x "
     "stillgate-guard";
-
-// Starts `command` with "--locked" and the socket at `childSocket`.
-pid_t spawn(const std::vector<std::string>& command, int socket) {
-  std::vector<std::string> arguments = command;
-  arguments.emplace_back(lockedArgument);
-  const std::string prefix = std::string(socketVariable) + "=";
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry)
-    if (!std::string_view(*entry).starts_with(prefix)) environment.emplace_back(*entry);
-  environment.push_back(prefix + std::to_string(childSocket));
-  std::vector<char*> argv, envp;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // Only what is safe between fork and exec from here on.
-  for (const int ignored : {SIGPIPE, SIGINT, SIGHUP}) std::signal(ignored, SIG_DFL);
-  const int placed = socket == childSocket ? fcntl(socket, F_SETFD, 0) : dup2(socket, childSocket);
-  if (placed >= 0) execve(argv[0], argv.data(), envp.data());
-  _exit(127);
-}
+constexpr const char* otherVersionLine =
+    "Stillgate was updated and cannot take this lock over. On a text console (Ctrl+Alt+F2), log in and run: "
+    "pkill -x stillgate-guard";
 
 }  // namespace
 
@@ -72,7 +45,9 @@ void say(std::string_view line) {
 Supervisor::Supervisor(int socket, std::vector<std::string> restart)
     : shield_([this](const Message& message) { send(message); }),
       socket_(socket),
-      restart_(std::move(restart)) {}
+      restart_(std::move(restart)) {
+  send(hello());
+}
 
 int Supervisor::run() {
   if (!shield_.open()) {
@@ -153,12 +128,20 @@ void Supervisor::receive() {
   const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
   if (got > 0) {
     reader_.feed(buffer, std::size_t(got), [this](const Message& message) { handle(message); });
-  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNRESET)) {
+    // A peer that closed with our messages unread is told first as a reset,
+    // before what it sent last: that is read next, then the end.
     closed();
   }
 }
 
 void Supervisor::handle(const Message& message) {
+  if (socket_ < 0) return;  // the rest of what a peer of another version sent
+  if (!greeted_) {
+    if (!speaksOurs(message)) return otherVersion(message);
+    greeted_ = true;
+    return;
+  }
   switch (message.kind) {
     case Kind::lock:
       if (shield_.locked())
@@ -193,14 +176,35 @@ void Supervisor::handle(const Message& message) {
   }
 }
 
-void Supervisor::closed() {
+void Supervisor::otherVersion(const Message& first) {
+  std::string line = "stillgate ";
+  line += first.kind == Kind::hello ? "speaks protocol version " + std::to_string(first.time)
+                                    : std::string("said no hello");
+  line += ", this guard " + std::to_string(protocolVersion) + "; ";
+  line += shield_.locked() ? "it is not started again, and the screen stays locked" : "the guard leaves";
+  say(line);
+  letGo();
+  if (!shield_.locked()) {
+    done_ = true;
+    return;
+  }
+  shield_.cover();
+  shield_.showFailure(otherVersionLine);
+}
+
+void Supervisor::letGo() {
   close(socket_);
   socket_ = -1;
   outbox_.clear();
   sent_ = 0;
   reader_ = Reader{};
+  greeted_ = false;
   // Its windows went with it; the next names its own.
   shield_.forgetLockWindows();
+}
+
+void Supervisor::closed() {
+  letGo();
   if (!shield_.locked()) {
     done_ = true;
     return;
@@ -213,10 +217,8 @@ void Supervisor::closed() {
 }
 
 void Supervisor::scheduleRestart() {
-  const auto now = Clock::now();
-  while (!restarts_.empty() && now - restarts_.front() > restartWindow) restarts_.pop_front();
-  if (restart_.empty() || restarts_.size() >= maxRestarts) return giveUp();
-  restartAt_ = restarts_.empty() ? now : now + restartPause;
+  restartAt_ = restart_.empty() ? std::nullopt : restarts_.next(Clock::now());
+  if (!restartAt_) giveUp();
 }
 
 void Supervisor::restart() {
@@ -224,20 +226,26 @@ void Supervisor::restart() {
   // Stillgate may have gone with the X server, at the end of the session:
   // a new one would meet the next server that takes the display's number.
   if (!shield_.alive()) return;
-  restarts_.push_back(Clock::now());
+  restarts_.started(Clock::now());
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
     say("cannot make a socket for stillgate");
     return scheduleRestart();
   }
-  const pid_t pid = spawn(restart_, pair[1]);
+  std::vector<std::string> command = restart_;
+  command.emplace_back(lockedArgument);
+  std::vector<std::string> environment = environmentWithoutSocket();
+  environment.push_back(std::string(socketVariable) + "=" + std::to_string(socketFd));
+  pid_t pid = -1;
+  const int failed = startPeer(command, environment, pair[1], pid);
   close(pair[1]);
-  if (pid < 0) {
+  if (failed) {
     close(pair[0]);
-    say("cannot start stillgate");
+    say(std::string("cannot start stillgate: ") + std::strerror(failed));
     return scheduleRestart();
   }
   socket_ = pair[0];
+  send(hello());
   shield_.announceWindows();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guard/protocol.h"
+#include "guard/restart_budget.h"
 #include "guard/say.h"
 #include "guard/shield.h"
 
@@ -31,6 +32,8 @@ class Supervisor {
   void drain();
   void receive();
   void handle(const Message& message);
+  void otherVersion(const Message& first);
+  void letGo();
   void closed();
   void scheduleRestart();
   void restart();
@@ -44,7 +47,8 @@ class Supervisor {
   std::size_t sent_ = 0;  // bytes of the outbox's first message already sent
   bool overflowTold_ = false;
   std::vector<std::string> restart_;
-  std::deque<Clock::time_point> restarts_;
+  bool greeted_ = false;  // the peer's hello named our version
+  RestartBudget restarts_;
   std::optional<Clock::time_point> restartAt_;
   bool done_ = false;
 };

@@ -17,7 +17,9 @@ GUARD = os.environ["GUARD"]
 
 FORMAT = "=BBHhhII"
 SIZE = struct.calcsize(FORMAT)
-LOCK, UNLOCK, COVERED, PING, LOCK_WINDOW = 1, 2, 3, 4, 5
+LOCK, UNLOCK, COVERED, PING, LOCK_WINDOW, HELLO = 1, 2, 3, 4, 5, 7
+# The protocol version that this build speaks, in HELLO's time.
+VERSION = 1
 (HELD, REFUSED, KEY_PRESS, KEY_RELEASE, BUTTON_PRESS, BUTTON_RELEASE, PONG, WINDOW, RELEASED,
  COVERING) = range(64, 74)
 REFUSED_BITS = {"keyboard": 1, "pointer": 2}
@@ -64,6 +66,13 @@ class Connection:
 
     def send(self, kind, time=0, detail=0, window=0):
         self.end.sendall(struct.pack(FORMAT, kind, detail, 0, 0, 0, time, window))
+
+    def greet(self, version=VERSION):
+        """Checks that the guard's first message is its hello, and says ours."""
+        first = self.next()
+        if (first.kind, first.time) != (HELLO, VERSION):
+            raise AssertionError(f"the guard's first message was {first}, not its hello")
+        self.send(HELLO, time=version)
 
     def name(self, window):
         """Tells the guard that `window` is one of the lock screen's."""
@@ -186,8 +195,9 @@ TAMPERINGS = {
 }
 
 
-def start_guard(session, restart=None, kind=socket.SOCK_SEQPACKET, **options):
-    """The guard with its socket's other end, as stillgate starts it."""
+def start_guard(session, restart=None, kind=socket.SOCK_SEQPACKET, greet=True, **options):
+    """The guard with its socket's other end, as stillgate starts it, the
+    hellos said unless `greet` is false."""
     ours, theirs = socket.socketpair(socket.AF_UNIX, kind)
     argv = [GUARD, "--socket-fd", str(theirs.fileno())]
     if restart:
@@ -197,7 +207,9 @@ def start_guard(session, restart=None, kind=socket.SOCK_SEQPACKET, **options):
     theirs.close()
     session._cleanup.callback(ours.close)
     connection = Connection(ours)
-    connection.sync()
+    if greet:
+        connection.greet()
+        connection.sync()
     return guard, connection
 
 
@@ -456,6 +468,7 @@ class StillgateDies(unittest.TestCase):
                 stillgate.close()
                 end, _ = listener.accept()
                 restarted = Connection(end)
+                restarted.greet()
                 self.assertEqual(runs(restarts), ["--locked 3"])
 
                 monitors = session.monitors()

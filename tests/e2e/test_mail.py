@@ -22,6 +22,13 @@ def link_or_copy(source, target):
         shutil.copy2(source, target)
 
 
+def guard_in(prefix):
+    """Where a Stillgate in prefix/bin looks for its guard: where the build
+    put it, from the build's stillgate."""
+    built = os.path.relpath(os.path.realpath(GUARD), os.path.dirname(os.path.realpath(STILLGATE)))
+    return os.path.normpath(os.path.join(prefix, "bin", built))
+
+
 def install_without_mail(session):
     """Stillgate and its guard in a folder of their own, beside the data of
     the build but for the mail script; answers the executable. Linked, not
@@ -35,8 +42,10 @@ def install_without_mail(session):
     for name in os.listdir(os.path.join(built, "scripts")):
         if name != "Mail":
             os.symlink(os.path.join(built, "scripts", name), os.path.join(share, "scripts", name))
-    for executable in (STILLGATE, GUARD):
-        link_or_copy(executable, os.path.join(prefix, "bin", os.path.basename(executable)))
+    link_or_copy(STILLGATE, os.path.join(prefix, "bin", os.path.basename(STILLGATE)))
+    guard = guard_in(prefix)
+    os.makedirs(os.path.dirname(guard), exist_ok=True)
+    link_or_copy(GUARD, guard)
     return os.path.join(prefix, "bin", os.path.basename(STILLGATE))
 
 

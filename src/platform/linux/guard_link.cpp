@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,20 +17,16 @@
 #include <string>
 #include <string_view>
 
-extern char** environ;
+#include "guard/peer_start.h"
 
 namespace sg {
 
 namespace {
 
-constexpr std::size_t kMostStarts = 5;
-constexpr auto kStartWindow = std::chrono::minutes(1);
-constexpr int kStartPauseMs = 1000;
-// Where the guard finds its end of the socket.
-constexpr int kGuardSocket = 3;
+// A guard that started us has said hello before it starts us: the bound
+// only keeps a guard that says nothing from holding us for ever.
+constexpr auto kHelloBound = std::chrono::seconds(10);
 
-constexpr const char* kMissing =
-    "stillgate-guard was not found beside stillgate; a crash while locked would open the screen.";
 constexpr const char* kFailing =
     "stillgate-guard keeps failing; Stillgate holds the input itself, and a crash while locked would open "
     "the screen.";
@@ -51,6 +46,36 @@ std::optional<int> inheritedSocket() {
   return fd;
 }
 
+// The first message of the guard, read alone so that what follows stays in
+// the socket for the event loop; none if it says nothing or goes.
+std::optional<guard::Message> firstMessage(int socket) {
+  const auto deadline = std::chrono::steady_clock::now() + kHelloBound;
+  guard::Reader reader;
+  std::optional<guard::Message> first;
+  while (!first) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd ready{.fd = socket, .events = POLLIN, .revents = 0};
+    const int polled = poll(&ready, 1, int(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return std::nullopt;
+    char buffer[sizeof(guard::Message)];
+    const ssize_t got = recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNRESET))
+      continue;
+    if (got <= 0) return std::nullopt;
+    reader.feed(buffer, std::size_t(got), [&first](const guard::Message& message) { first = message; });
+  }
+  return first;
+}
+
+std::string versionText(const std::optional<guard::Message>& first) {
+  if (!first) return "said nothing";
+  if (first->kind != guard::Kind::hello) return "said no hello";
+  return "speaks protocol version " + std::to_string(first->time);
+}
+
 }  // namespace
 
 GuardLink::GuardLink(Log& log, QStringList arguments) : log_(log), restartArguments_(std::move(arguments)) {
@@ -58,7 +83,20 @@ GuardLink::GuardLink(Log& log, QStringList arguments) : log_(log), restartArgume
   startTimer_.setSingleShot(true);
   QObject::connect(&startTimer_, &QTimer::timeout, [this] { start(); });
   if (const auto socket = inheritedSocket()) {
+    const guard::Message hello = guard::hello();
+    ::send(*socket, &hello, sizeof hello, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const auto first = firstMessage(*socket);
+    if (!first || !guard::speaksOurs(*first)) {
+      // Its lock is not ours to take over: it keeps the screen locked.
+      log_.log("stillgate-guard " + versionText(first) + ", this Stillgate " +
+               std::to_string(guard::protocolVersion) +
+               "; it keeps the screen locked, and this Stillgate leaves.");
+      close(*socket);
+      startedByForeignGuard_ = true;
+      return;
+    }
     adopt(*socket);
+    greeted_ = true;
   } else {
     restartedLocked_ = false;
     start();
@@ -80,50 +118,35 @@ void GuardLink::adopt(int socket) {
 }
 
 void GuardLink::scheduleStart() {
-  if (!startTimer_.isActive()) startTimer_.start(kStartPauseMs);
+  if (startTimer_.isActive()) return;
+  const auto now = std::chrono::steady_clock::now();
+  const auto at = starts_.next(now);
+  if (!at) return log_.log(kFailing);
+  startTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(*at - now));
 }
 
 void GuardLink::start() {
+  if (foreign_) return;
   const auto now = std::chrono::steady_clock::now();
-  while (!starts_.empty() && now - starts_.front() > kStartWindow) starts_.pop_front();
-  if (starts_.size() >= kMostStarts) {
-    log_.log(kFailing);
-    return;
-  }
-  if (!starts_.empty() && now - starts_.back() < std::chrono::milliseconds(kStartPauseMs))
-    return scheduleStart();
-  starts_.push_back(now);
+  const auto at = starts_.next(now);
+  if (!at) return log_.log(kFailing);
+  if (*at > now) return scheduleStart();
+  starts_.started(now);
 
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/stillgate-guard");
+  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/" STILLGATE_GUARD_FROM_BIN);
   if (!QFileInfo(path).isExecutable()) {
-    log_.log(kMissing);
+    log_.log("stillgate-guard was not found at " + QFileInfo(path).absoluteFilePath().toStdString() +
+             "; a crash while locked would open the screen.");
     return;
   }
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) return scheduleStart();
-  // dup2 onto itself would keep close-on-exec.
-  if (pair[1] == kGuardSocket) {
-    const int moved = fcntl(pair[1], F_DUPFD_CLOEXEC, kGuardSocket + 1);
-    close(pair[1]);
-    pair[1] = moved;
-  }
-
-  std::vector<std::string> arguments = {path.toStdString(), "--socket-fd", std::to_string(kGuardSocket),
-                                        "--restart", QCoreApplication::applicationFilePath().toStdString()};
-  for (const QString& argument : restartArguments_) arguments.push_back(argument.toStdString());
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pair[1], kGuardSocket);
+  std::vector<std::string> command = {path.toStdString(), "--socket-fd", std::to_string(guard::socketFd),
+                                      "--restart", QCoreApplication::applicationFilePath().toStdString()};
+  for (const QString& argument : restartArguments_) command.push_back(argument.toStdString());
   pid_t pid = -1;
-  const int failed =
-      pair[1] < 0 ? EBADF : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (pair[1] >= 0) close(pair[1]);
+  const int failed = guard::startPeer(command, guard::environmentWithoutSocket(), pair[1], pid);
+  close(pair[1]);
   if (failed) {
     close(pair[0]);
     log_.log("stillgate-guard could not be started: " + std::string(std::strerror(failed)) + ".");
@@ -131,6 +154,7 @@ void GuardLink::start() {
   }
   pid_ = pid;
   adopt(pair[0]);
+  send(guard::hello());
   for (const auto& observer : startObservers_) observer();
 }
 
@@ -178,28 +202,52 @@ void GuardLink::readable() {
     const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
       reader_.feed(buffer, std::size_t(got), [this](const guard::Message& message) {
+        if (socket_ < 0) return;  // the rest of what a guard of another version sent
+        if (!greeted_) return greet(message);
         if (std::find(awaited_.begin(), awaited_.end(), message.kind) != awaited_.end()) awaitedCame_ = true;
         for (const auto& observer : messageObservers_) observer(message);
       });
       if (socket_ < 0) return;
       continue;
     }
-    if (got < 0 && errno == EINTR) continue;
+    // A guard that closed with our messages unread is told first as a
+    // reset, before what it sent last: that is read next, then the end.
+    if (got < 0 && (errno == EINTR || errno == ECONNRESET)) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     return lost();
   }
 }
 
-void GuardLink::lost() {
+void GuardLink::greet(const guard::Message& first) {
+  if (guard::speaksOurs(first)) {
+    greeted_ = true;
+    return;
+  }
+  // Installed since we started it: every guard we start would be the same.
+  log_.log("stillgate-guard " + versionText(first) + ", this Stillgate " +
+           std::to_string(guard::protocolVersion) +
+           "; Stillgate holds the input itself, and a crash while locked would open the screen. Start "
+           "Stillgate again to use the new guard.");
+  foreign_ = true;
+  drop();
+  for (const auto& observer : lossObservers_) observer();
+}
+
+void GuardLink::drop() {
   notifier_.reset();
   close(socket_);
   socket_ = -1;
-  log_.log("stillgate-guard went away; a new one is started.");
-  // The input is held again before anything else.
-  for (const auto& observer : lossObservers_) observer();
+  greeted_ = false;
   // Its socket closes as it exits: it is gone, or nearly.
   if (pid_ > 0) QTimer::singleShot(100, [pid = pid_] { waitpid(pid, nullptr, WNOHANG); });
   pid_ = -1;
+}
+
+void GuardLink::lost() {
+  drop();
+  log_.log("stillgate-guard went away; a new one is started.");
+  // The input is held again before anything else.
+  for (const auto& observer : lossObservers_) observer();
   start();
 }
 

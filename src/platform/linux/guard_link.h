@@ -6,13 +6,13 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "guard/protocol.h"
+#include "guard/restart_budget.h"
 #include "platform/services/log.h"
 
 namespace sg {
@@ -33,6 +33,9 @@ class GuardLink {
   bool connected() const { return socket_ >= 0; }
   // This process was started again by a guard that holds a lock.
   bool restartedLocked() const { return restartedLocked_; }
+  // The guard that started this process speaks another protocol version:
+  // it keeps its lock, and this process has nothing to do.
+  bool startedByForeignGuard() const { return startedByForeignGuard_; }
 
   void send(guard::Kind kind);
   void send(const guard::Message& message);
@@ -51,6 +54,8 @@ class GuardLink {
   void start();
   void scheduleStart();
   void readable();
+  void greet(const guard::Message& first);
+  void drop();
   void lost();
 
   Log& log_;
@@ -58,12 +63,15 @@ class GuardLink {
   int socket_ = -1;
   pid_t pid_ = -1;
   bool restartedLocked_ = false;
+  bool startedByForeignGuard_ = false;
   guard::Reader reader_;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::vector<guard::Kind> awaited_;
   bool awaitedCame_ = false;
   QTimer startTimer_;
-  std::deque<std::chrono::steady_clock::time_point> starts_;
+  guard::RestartBudget starts_;
+  bool greeted_ = false;  // the guard's hello named our version
+  bool foreign_ = false;  // a guard of another version was met: none is started
   std::vector<std::function<void(const guard::Message&)>> messageObservers_;
   std::vector<std::function<void()>> lossObservers_;
   std::vector<std::function<void()>> startObservers_;

@@ -105,6 +105,8 @@ int LinuxPlatform::exec() { return application_->exec(); }
 
 bool LinuxPlatform::restartedLocked() const { return guard_->restartedLocked(); }
 
+bool LinuxPlatform::startedByForeignGuard() const { return guard_->startedByForeignGuard(); }
+
 RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
 
 WindowPtr LinuxPlatform::createWindow(Rect frame, WindowStyle style) {

@@ -45,6 +45,9 @@ class LinuxPlatform : public Platform {
   int exec();
   // A guard started us again after a crash: the screen is to be locked.
   bool restartedLocked() const;
+  // Started again by a guard of another protocol version, which keeps its
+  // lock: nothing here may take it over.
+  bool startedByForeignGuard() const;
 
   RunLoop& runLoop() override;
   WindowPtr createWindow(Rect frame, WindowStyle style) override;
