@@ -116,8 +116,10 @@ def with_backlight(session):
     session.env["STILLGATE_BACKLIGHT_DIR"] = os.path.dirname(device)
 
     def backlight():
+        # Empty for the moment that logind's stand-in rewrites it.
         with open(level) as file:
-            return int(file.read())
+            text = file.read()
+        return int(text) if text.strip() else None
     return backlight
 
 
