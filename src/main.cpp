@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "app/app_delegate.h"
-#include "platform/linux/command_line.h"
-#include "platform/linux/display_instance.h"
-#include "platform/linux/linux_log.h"
+#include "platform/linux/dbus/display_instance.h"
+#include "platform/linux/dbus/lock_client.h"
+#include "platform/linux/dbus/preferences_client.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/linux/lock_client.h"
-#include "platform/linux/preferences_client.h"
+#include "platform/linux/process/command_line.h"
+#include "platform/linux/process/linux_log.h"
 
 int main(int argc, char** argv) {
   // Not even a word to a reader that has gone may end us.

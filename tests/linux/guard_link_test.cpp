@@ -1,4 +1,4 @@
-#include "platform/linux/guard_link.h"
+#include "platform/linux/process/guard_link.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/linux_login_items.h"
+#include "platform/linux/desktop/linux_login_items.h"
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/linux/linux_backlight.h"
-#include "platform/linux/x11_dpms.h"
-#include "platform/linux/x11_gamma.h"
+#include "platform/linux/dbus/linux_backlight.h"
+#include "platform/linux/x11/x11_dpms.h"
+#include "platform/linux/x11/x11_gamma.h"
 #include "platform/services/brightness.h"
 
 namespace sg {

@@ -1,0 +1,256 @@
+#include "platform/linux/x11/linux_window_registry.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QRect>
+#include <algorithm>
+
+#include "platform/linux/x11/linux_window.h"
+#include "platform/linux/x11/x11_display.h"
+
+namespace sg {
+
+namespace {
+// Ids of native windows that another client destroyed, kept for silencing
+// what Qt still asks of them; a few suffice.
+constexpr std::size_t kDestroyedKept = 16;
+}  // namespace
+
+LinuxWindowRegistry::LinuxWindowRegistry() {
+  restackTimer_.setSingleShot(true);
+  restackTimer_.setInterval(0);
+  QObject::connect(&restackTimer_, &QTimer::timeout, [this] { restack(); });
+  stackCheckTimer_.setSingleShot(true);
+  stackCheckTimer_.setInterval(0);
+  QObject::connect(&stackCheckTimer_, &QTimer::timeout, [this] {
+    if (stackedInOrder()) return;
+    restack();
+    tell("Another program lowered, moved or resized a lock screen window; it is put back.");
+  });
+  grabCheckTimer_.setSingleShot(true);
+  grabCheckTimer_.setInterval(0);
+  QObject::connect(&grabCheckTimer_, &QTimer::timeout, [this] {
+    if (grabber_) grabber_->ensureGrabs();
+  });
+
+  // Hear of every top-level window that maps or moves in the stack.
+  root_ = X11Display::root();
+  X11Display::listenToRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+LinuxWindowRegistry::~LinuxWindowRegistry() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void LinuxWindowRegistry::add(LinuxWindow* window) { windows_.push_back(window); }
+
+void LinuxWindowRegistry::remove(LinuxWindow* window) {
+  std::erase(windows_, window);
+  if (grabber_ == window) grabber_ = nullptr;
+}
+
+LinuxWindow* LinuxWindowRegistry::find(uint32_t native) const {
+  const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                  [native](const LinuxWindow* w) { return w->nativeId() == native; });
+  return found == windows_.end() ? nullptr : *found;
+}
+
+void LinuxWindowRegistry::scheduleRestack() {
+  if (!restackTimer_.isActive()) restackTimer_.start();
+}
+
+void LinuxWindowRegistry::scheduleStackCheck() {
+  if (!stackCheckTimer_.isActive()) stackCheckTimer_.start();
+}
+
+void LinuxWindowRegistry::restack() {
+  // The guard raises its own above ours in turn, which is no news.
+  for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
+    for (LinuxWindow* window : windows_)
+      if (window->isVisible() && window->level() == level) X11Display::raise(window->nativeId());
+  X11Display::flush();
+  for (const auto& observer : restackObservers_) observer();
+}
+
+std::vector<uint32_t> LinuxWindowRegistry::nativeWindows(WindowLevel level) const {
+  std::vector<uint32_t> found;
+  for (const LinuxWindow* window : windows_)
+    if (window->level() == level) found.push_back(window->nativeId());
+  return found;
+}
+
+void LinuxWindowRegistry::observeRestack(std::function<void()> observer) {
+  restackObservers_.push_back(std::move(observer));
+}
+
+void LinuxWindowRegistry::noteGuardWindow(uint32_t native) { guardWindows_.push_back(native); }
+
+void LinuxWindowRegistry::forgetGuardWindows() { guardWindows_.clear(); }
+
+bool LinuxWindowRegistry::isGuards(uint32_t native) const {
+  return std::find(guardWindows_.begin(), guardWindows_.end(), native) != guardWindows_.end();
+}
+
+bool LinuxWindowRegistry::stackedInOrder() const {
+  // The windows that restack() raises, in its order, must end the stack,
+  // but for the guard's above them.
+  auto order = X11Display::stackingOrder();
+  std::erase_if(order, [this](uint32_t native) { return isGuards(native); });
+  std::vector<uint32_t> wanted;
+  for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
+    for (const LinuxWindow* window : windows_)
+      if (window->isVisible() && window->level() == level &&
+          std::find(order.begin(), order.end(), window->nativeId()) != order.end())
+        wanted.push_back(window->nativeId());
+  return wanted.size() <= order.size() && std::equal(wanted.rbegin(), wanted.rend(), order.rbegin());
+}
+
+void LinuxWindowRegistry::claimGrabs(LinuxWindow* window) {
+  if (grabber_ == window) return;
+  if (grabber_) grabber_->abandonGrabs();
+  grabber_ = window;
+  // Installed again, so that this filter comes first: while we hold the
+  // keyboard, the keys addressed to the root are the lock screen's, also
+  // those that make a global shortcut.
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void LinuxWindowRegistry::releaseGrabs(LinuxWindow* window) {
+  if (grabber_ != window) return;
+  grabber_ = nullptr;
+  told_.clear();
+}
+
+void LinuxWindowRegistry::noteDestroyed(uint32_t native) {
+  destroyed_.push_back(native);
+  if (destroyed_.size() > kDestroyedKept) destroyed_.erase(destroyed_.begin());
+}
+
+void LinuxWindowRegistry::tell(const std::string& line) {
+  // Once a lock for each kind: a client that tampers in a loop must not
+  // flood the log.
+  if (std::find(told_.begin(), told_.end(), line) != told_.end()) return;
+  told_.push_back(line);
+  log_.log(line);
+}
+
+bool LinuxWindowRegistry::isDeadWindowError(const void* message) const {
+  const auto* error = static_cast<const xcb_generic_error_t*>(message);
+  return (error->error_code == XCB_WINDOW || error->error_code == XCB_DRAWABLE) &&
+         std::find(destroyed_.begin(), destroyed_.end(), error->resource_id) != destroyed_.end();
+}
+
+void LinuxWindowRegistry::readdressInput(void* message) const {
+  // Key, button and motion events share one layout. Those of our grabs on
+  // the root go to the grabbing window, where Qt expects them.
+  auto* input = static_cast<xcb_key_press_event_t*>(message);
+  if (!grabber_ || input->event != root_) return;
+  const QPoint origin = grabber_->nativeOrigin();
+  input->event = grabber_->nativeId();
+  input->child = XCB_NONE;
+  input->event_x = int16_t(input->root_x - origin.x());
+  input->event_y = int16_t(input->root_y - origin.y());
+}
+
+bool LinuxWindowRegistry::isRootCopy(const xcb_generic_event_t* event) const {
+  // Only we ask for what happens to the root's children; Qt would take
+  // each of them for a change of the screens and read every monitor again.
+  // The first window field of these events is the one that heard it.
+  switch (event->response_type & ~0x80) {
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY: {
+      const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      return notify->event == root_ && notify->window != root_;
+    }
+    default:
+      return false;
+  }
+}
+
+bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & ~0x80) {
+    case 0:
+      return isDeadWindowError(message);
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      readdressInput(message);
+      break;
+    case XCB_MAP_NOTIFY: {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      if (map->event == root_ && !isOurs(map->window) && !isGuards(map->window)) scheduleRestack();
+      break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      // Any client may unmap any window; a lock screen that is meant to be
+      // up goes straight back.
+      const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      if (unmap->event != root_) break;
+      for (LinuxWindow* window : windows_)
+        if (window->nativeId() == unmap->window && window->isVisible()) {
+          X11Display::map(window->nativeId());
+          scheduleRestack();
+          if (window == grabber_ && !grabCheckTimer_.isActive()) grabCheckTimer_.start();
+        }
+      break;
+    }
+    // Of what happens to our own windows, the copy that their own event
+    // mask brings is enough; it comes wherever the window is.
+    case XCB_DESTROY_NOTIFY: {
+      const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (destroy->event == root_) std::erase(guardWindows_, destroy->window);
+      if (destroy->event != destroy->window) break;
+      if (LinuxWindow* window = find(destroy->window)) window->nativeDestroyed();
+      break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+      if (reparent->event != reparent->window || reparent->parent == root_) break;
+      if (LinuxWindow* window = find(reparent->window)) window->reparented();
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (configure->event == root_) {
+        if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
+      } else if (configure->event == configure->window) {
+        if (LinuxWindow* window = find(configure->window)) {
+          window->configured(QRect(configure->x, configure->y, configure->width, configure->height));
+          scheduleStackCheck();
+        }
+      }
+      break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (property->atom != X11Display::opacityAtom()) break;
+      if (LinuxWindow* window = find(property->window)) window->opacityChanged();
+      break;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+      // A popup of ours takes the grab over and drops it when it closes;
+      // the grabbing window takes it back.
+      const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+      if (grabber_ && focus->event == grabber_->nativeId() && !grabCheckTimer_.isActive())
+        grabCheckTimer_.start();
+      break;
+    }
+    default:
+      break;
+  }
+  return isRootCopy(event);
+}
+
+}  // namespace sg
