@@ -43,8 +43,9 @@ void UnlockMatcher::keyPressed(const std::u16string& characters) {
 void UnlockMatcher::matchInOrder(const std::string& key) {
   auto& sequence = sequence_;
   const auto& matches = sequence.passwordMatches();
-  const auto position = std::find(matches.begin(), matches.end(), 0) - matches.begin();
-  if (position == long(matches.size())) return;
+  const auto unmatched = std::find(matches.begin(), matches.end(), 0);
+  if (unmatched == matches.end()) return;
+  const auto position = static_cast<std::size_t>(unmatched - matches.begin());
   if (key == sequence.passwordKeys()[position])
     sequence.setMatched(position);
   else

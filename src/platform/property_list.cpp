@@ -89,6 +89,55 @@ plist_t unsignedNode(std::uint64_t value) {
   return node;
 }
 
+std::optional<PlistValue> fromNode(plist_t node, int depth);
+
+std::optional<PlistValue> dateFromNode(plist_t node) {
+  // Handed out in 32-bit seconds; a date beyond them would change.
+  int32_t sec = 0;
+  int32_t usec = 0;
+  plist_get_date_val(node, &sec, &usec);
+  plist_t same = plist_new_date(sec, usec);
+  const bool exact = plist_compare_node_value(node, same) != 0;
+  plist_free(same);
+  if (!exact) return std::nullopt;
+  return PlistValue(PlistDate{sec + usec / 1e6});
+}
+
+std::optional<PlistValue> arrayFromNode(plist_t node, int depth) {
+  PlistArray items;
+  const uint32_t n = plist_array_get_size(node);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+    if (!item) return std::nullopt;
+    items.push_back(std::move(*item));
+  }
+  return PlistValue(std::move(items));
+}
+
+std::optional<PlistValue> dictionaryFromNode(plist_t node, int depth) {
+  PlistDictionary entries;
+  plist_dict_iter it = nullptr;
+  plist_dict_new_iter(node, &it);
+  while (it) {
+    // A key with a NUL would stop the program here: the checks before
+    // parsing let none through.
+    char* key = nullptr;
+    plist_t value = nullptr;
+    plist_dict_next_item(node, it, &key, &value);
+    if (!key) break;
+    std::string name = key;
+    std::free(key);
+    auto item = isXmlText(name) ? fromNode(value, depth + 1) : std::nullopt;
+    if (!item) {
+      std::free(it);
+      return std::nullopt;
+    }
+    entries[name] = std::move(*item);
+  }
+  std::free(it);
+  return PlistValue(std::move(entries));
+}
+
 std::optional<PlistValue> fromNode(plist_t node, int depth) {
   if (!node || depth > plist::maxDepth) return std::nullopt;
   switch (plist_get_node_type(node)) {
@@ -117,17 +166,8 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       if (!v || !isXmlText(std::string_view(v, length))) return std::nullopt;
       return PlistValue(std::string(v, length));
     }
-    case PLIST_DATE: {
-      // Handed out in 32-bit seconds; a date beyond them would change.
-      int32_t sec = 0;
-      int32_t usec = 0;
-      plist_get_date_val(node, &sec, &usec);
-      plist_t same = plist_new_date(sec, usec);
-      const bool exact = plist_compare_node_value(node, same) != 0;
-      plist_free(same);
-      if (!exact) return std::nullopt;
-      return PlistValue(PlistDate{sec + usec / 1e6});
-    }
+    case PLIST_DATE:
+      return dateFromNode(node);
     case PLIST_DATA: {
       char* v = nullptr;
       uint64_t length = 0;
@@ -136,39 +176,10 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       std::free(v);
       return PlistValue(std::move(data));
     }
-    case PLIST_ARRAY: {
-      PlistArray items;
-      const uint32_t n = plist_array_get_size(node);
-      for (uint32_t i = 0; i < n; ++i) {
-        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
-        if (!item) return std::nullopt;
-        items.push_back(std::move(*item));
-      }
-      return PlistValue(std::move(items));
-    }
-    case PLIST_DICT: {
-      PlistDictionary entries;
-      plist_dict_iter it = nullptr;
-      plist_dict_new_iter(node, &it);
-      while (it) {
-        // A key with a NUL would stop the program here: the checks before
-        // parsing let none through.
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(node, it, &key, &value);
-        if (!key) break;
-        std::string name = key;
-        std::free(key);
-        auto item = isXmlText(name) ? fromNode(value, depth + 1) : std::nullopt;
-        if (!item) {
-          std::free(it);
-          return std::nullopt;
-        }
-        entries[name] = std::move(*item);
-      }
-      std::free(it);
-      return PlistValue(std::move(entries));
-    }
+    case PLIST_ARRAY:
+      return arrayFromNode(node, depth);
+    case PLIST_DICT:
+      return dictionaryFromNode(node, depth);
     default:
       return std::nullopt;
   }

@@ -163,9 +163,9 @@ std::string makeLinks(const std::string& home, const std::string& first, const L
   std::filesystem::create_directories(home + "/dotfiles/stillgate");
   std::string at = first;
   for (std::string text : linked.links) {
-    if (text.front() == '@') text = home + text.substr(1);
+    if (text.front() == '@') text.replace(0, 1, home);
     std::filesystem::create_symlink(text, at);
-    at = (text.front() == '/' ? "" : std::filesystem::path(at).parent_path().string() + "/") + text;
+    at = text.front() == '/' ? text : (std::filesystem::path(at).parent_path() / text).string();
   }
   return home + "/dotfiles/stillgate/properties.plist";
 }

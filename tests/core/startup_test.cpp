@@ -256,6 +256,7 @@ TEST_F(StartupTest, ElementsStartStyled) {
   const auto& content = lockWindow().contentView()->subviews();
   // The base of the lock window, with the lock image above it.
   std::vector<View*> order;
+  order.reserve(content.size());
   for (const auto& v : content) order.push_back(v.get());
   const auto pos = [&](const ViewPtr& v) {
     return std::find(order.begin(), order.end(), v.get()) - order.begin();

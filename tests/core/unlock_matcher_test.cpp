@@ -34,13 +34,13 @@ class UnlockMatcherTest : public DelegateTest {
   }
   bool unlocked() const { return delegate->getUnlocking() && !delegate->elements().window->isVisible(); }
 
-  struct Case {
+  struct SequenceCase {
     const char* what;
     PlistArray sequence;
     Keys keys;
     bool unlocks;
   };
-  void expectCases(const std::vector<Case>& cases, bool orderMatters) {
+  void expectCases(const std::vector<SequenceCase>& cases, bool orderMatters) {
     for (const auto& c : cases) {
       lockWith(c.sequence, orderMatters);
       typeAll(c.keys);
@@ -115,7 +115,7 @@ TEST_F(UnlockMatcherTest, KeyStormNeitherUnlocksNorPilesUpAnimations) {
   lockWith({"s", "e", "c", "r", "e", "t"}, true,
            {{"wiggleLock", true}, {"closeAnimation", 1}, {"wiggleStrength", 8}});
   const std::u16string noise = u"qwyuiopdfghjklzxvbnm0123456789";
-  for (int i = 0; i < 20000; ++i) {
+  for (std::size_t i = 0; i < 20000; ++i) {
     type(noise.substr(i % noise.size(), 1));
     if (i % 50 == 0) platform.loop.advance(0.001);
   }

@@ -78,8 +78,8 @@ static uint16_t device_named(const char *name) {
   uint16_t found = 0;
   for (xcb_input_xi_device_info_iterator_t it = xcb_input_xi_query_device_infos_iterator(r); r && it.rem;
        xcb_input_xi_device_info_next(&it)) {
-    int length = xcb_input_xi_device_info_name_length(it.data);
-    if ((int)strlen(name) == length && memcmp(xcb_input_xi_device_info_name(it.data), name, length) == 0)
+    size_t length = (size_t)xcb_input_xi_device_info_name_length(it.data);
+    if (strlen(name) == length && memcmp(xcb_input_xi_device_info_name(it.data), name, length) == 0)
       found = it.data->deviceid;
   }
   free(r);

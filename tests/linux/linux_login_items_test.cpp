@@ -36,7 +36,7 @@ class LinuxLoginItemsTest : public ::testing::Test {
   // An executable file in the home's bin folder.
   std::string program(const std::string& name) {
     fs::create_directories(home + "/bin");
-    const std::string path = home + "/bin/" + name;
+    std::string path = home + "/bin/" + name;
     writeText(path, "#!/bin/sh\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;

@@ -27,13 +27,15 @@ constexpr auto kRestartPause = std::chrono::milliseconds(20);
 std::string label(std::string_view display) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text = "Display";
-  for (const unsigned char c : displayKey(display)) {
+  for (const char c : displayKey(display)) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      text += char(c);
+      text += c;
     } else {
+      // Of the byte, not of a char that may be negative.
+      const auto byte = static_cast<unsigned char>(c);
       text += '_';
-      text += kHex[c >> 4];
-      text += kHex[c & 0xf];
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xf];
     }
   }
   return text;

@@ -130,11 +130,11 @@ void LinuxBacklight::request(std::uint32_t level) {
     resolving_ = false;
     const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
     // Without a session the level is dropped; the next request asks again.
-    const std::optional<std::uint32_t> level = pending_;
+    const std::optional<std::uint32_t> latest = pending_;
     pending_.reset();
-    if (!reply.isValid() || !level) return;
+    if (!reply.isValid() || !latest) return;
     sessionPath_ = reply.value().path();
-    send(*level);
+    send(*latest);
   });
 }
 

@@ -18,26 +18,26 @@ constexpr std::array<std::uint16_t, 256 - kEvdevOffset> kByEvdev = [] {
   t.fill(kNone);
   t[1] = 53;  // Escape
   const std::uint16_t digits[] = {18, 19, 20, 21, 23, 22, 26, 28, 25, 29};
-  for (int i = 0; i < 10; ++i) t[2 + i] = digits[i];
+  for (std::size_t i = 0; i < 10; ++i) t[2 + i] = digits[i];
   t[12] = 27;  // -
   t[13] = 24;  // =
   t[14] = 51;  // Backspace, the Delete key
   t[15] = 48;  // Tab
   const std::uint16_t qwerty[] = {12, 13, 14, 15, 17, 16, 32, 34, 31, 35};
-  for (int i = 0; i < 10; ++i) t[16 + i] = qwerty[i];
+  for (std::size_t i = 0; i < 10; ++i) t[16 + i] = qwerty[i];
   t[26] = 33;  // [
   t[27] = 30;  // ]
   t[28] = 36;  // Return
   t[29] = 59;  // left Control
   const std::uint16_t asdf[] = {0, 1, 2, 3, 5, 4, 38, 40, 37};
-  for (int i = 0; i < 9; ++i) t[30 + i] = asdf[i];
+  for (std::size_t i = 0; i < 9; ++i) t[30 + i] = asdf[i];
   t[39] = 41;  // ;
   t[40] = 39;  // '
   t[41] = 50;  // `
   t[42] = 56;  // left Shift
   t[43] = 42;  // backslash
   const std::uint16_t zxcv[] = {6, 7, 8, 9, 11, 45, 46};
-  for (int i = 0; i < 7; ++i) t[44 + i] = zxcv[i];
+  for (std::size_t i = 0; i < 7; ++i) t[44 + i] = zxcv[i];
   t[51] = 43;  // ,
   t[52] = 47;  // .
   t[53] = 44;  // /
@@ -47,7 +47,7 @@ constexpr std::array<std::uint16_t, 256 - kEvdevOffset> kByEvdev = [] {
   t[57] = 49;  // Space
   t[58] = 57;  // Caps Lock
   const std::uint16_t functions[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109};
-  for (int i = 0; i < 10; ++i) t[59 + i] = functions[i];
+  for (std::size_t i = 0; i < 10; ++i) t[59 + i] = functions[i];
   t[69] = 71;   // Num Lock, where the keypad's Clear is
   t[70] = 107;  // Scroll Lock, where F14 is
   t[71] = 89;   // keypad 7
@@ -98,7 +98,7 @@ constexpr std::array<std::uint16_t, 256 - kEvdevOffset> kByEvdev = [] {
   t[126] = 54;   // right Super
   t[127] = 110;  // Menu, the contextual menu key
   const std::uint16_t f13ToF20[] = {105, 107, 113, 106, 64, 79, 80, 90};
-  for (int i = 0; i < 8; ++i) t[183 + i] = f13ToF20[i];
+  for (std::size_t i = 0; i < 8; ++i) t[183 + i] = f13ToF20[i];
   return t;
 }();
 

@@ -31,17 +31,18 @@ std::vector<std::pair<xcb_randr_crtc_t, std::uint16_t>> activeCrtcs(xcb_connecti
           c, xcb_randr_get_screen_resources_current(c, X11Display::root()), nullptr)};
   if (!resources) return {};
   const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
-  const int count = xcb_randr_get_screen_resources_current_crtcs_length(resources.get());
+  const auto count =
+      static_cast<std::size_t>(xcb_randr_get_screen_resources_current_crtcs_length(resources.get()));
   std::vector<xcb_randr_get_crtc_info_cookie_t> infos;
   std::vector<xcb_randr_get_crtc_gamma_size_cookie_t> sizes;
-  infos.reserve(std::size_t(count));
-  sizes.reserve(std::size_t(count));
-  for (int i = 0; i < count; ++i) {
+  infos.reserve(count);
+  sizes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     infos.push_back(xcb_randr_get_crtc_info(c, crtcs[i], resources->config_timestamp));
     sizes.push_back(xcb_randr_get_crtc_gamma_size(c, crtcs[i]));
   }
   std::vector<std::pair<xcb_randr_crtc_t, std::uint16_t>> found;
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Owned<xcb_randr_get_crtc_info_reply_t> info{xcb_randr_get_crtc_info_reply(c, infos[i], nullptr)};
     const Owned<xcb_randr_get_crtc_gamma_size_reply_t> size{
         xcb_randr_get_crtc_gamma_size_reply(c, sizes[i], nullptr)};
