@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstWord{
             "VersionZero", {.kind = Kind::hello, .time = 0}, false, leaving("speaks protocol version 0")},
         FirstWord{"NoHello", {.kind = Kind::window, .window = 0x200000}, false, leaving("said no hello")}),
-    [](const ::testing::TestParamInfo<FirstWord>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FirstWord>& each) { return std::string(each.param.name); });
 
 }  // namespace
 }  // namespace sg::test
