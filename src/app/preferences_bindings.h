@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface_file.h"
+#include "app/outlets.h"
 
 namespace sg {
 

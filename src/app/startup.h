@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface_file.h"
+#include "app/outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "input/unlock_sequence.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/interface_file.h"
+#include "app/outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "input/unlock_sequence.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/preferences_interface.h"
+#include "app/preferences_outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/preferences_interface.h"
+#include "app/preferences_outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/lock_screen_elements.h"
-#include "app/preferences_interface.h"
+#include "app/preferences_outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "platform/platform.h"

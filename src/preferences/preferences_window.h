@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/preferences_interface.h"
+#include "app/preferences_outlets.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/interface_file.h"
+#include "app/outlets.h"
 #include "lock/lock_state.h"
 #include "platform/platform.h"
 
