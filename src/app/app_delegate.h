@@ -1,11 +1,7 @@
 #pragma once
 
 #include "app/interface_file.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "app/startup.h"
-#include "app/statusitem/status_menu_actions.h"
-#include "app/statusitem/view_for_status.h"
 #include "appearance/background_composer.h"
 #include "appearance/background_state.h"
 #include "appearance/layout.h"
@@ -25,7 +21,6 @@
 #include "input/window_controller.h"
 #include "lock/hold_notice.h"
 #include "lock/lock_controller.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
 #include "preferences/animation_choice.h"
 #include "preferences/background_choice.h"
@@ -38,6 +33,9 @@
 #include "preferences/scheduled_lock.h"
 #include "preferences/status_item_switches.h"
 #include "preferences/unsaved_settings_notice.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -46,6 +44,8 @@
 #include "status/music_panel.h"
 #include "status/script_application.h"
 #include "status/shut_down.h"
+#include "statusitem/status_menu_actions.h"
+#include "statusitem/view_for_status.h"
 
 namespace sg {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/outlets.h"
 #include "platform/platform.h"
 #include "platform/view.h"
+#include "shared/outlets.h"
 
 namespace sg {
 

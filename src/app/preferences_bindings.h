@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/outlets.h"
+#include "shared/outlets.h"
 
 namespace sg {
 

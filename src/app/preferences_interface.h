@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/preferences_outlets.h"
 #include "platform/platform.h"
+#include "shared/preferences_outlets.h"
 
 namespace sg {
 

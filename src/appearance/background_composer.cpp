@@ -1,9 +1,9 @@
 #include "appearance/background_composer.h"
 
-#include "app/settings_keys.h"
 #include "appearance/fit_or_fill.h"
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
+#include "shared/settings_keys.h"
 #include "status/battery_indicator.h"
 
 namespace sg {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "appearance/background_state.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 #include "status/do_not_disturb.h"
 
 namespace sg {

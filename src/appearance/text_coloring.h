@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/controls.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

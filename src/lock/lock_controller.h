@@ -3,14 +3,14 @@
 #include <functional>
 #include <vector>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
 #include "appearance/background_state.h"
 #include "input/unlock_sequence.h"
 #include "lock/lock_cycle_listener.h"
-#include "lock/lock_state.h"
 #include "lock/transitions.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
 
 namespace sg {
 

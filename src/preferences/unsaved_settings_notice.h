@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_store.h"
-#include "lock/lock_state.h"
 #include "platform/services/dialogs.h"
 #include "platform/window.h"
+#include "shared/lock_state.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

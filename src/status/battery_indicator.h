@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
 #include "lock/lock_cycle_listener.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
 
 namespace sg {
 

@@ -6,7 +6,7 @@
 #include "platform/controls.h"
 #include "platform/view.h"
 #include "platform/window.h"
-#include "preferences/number_text_field.h"
+#include "shared/number_text_field.h"
 
 namespace sg {
 

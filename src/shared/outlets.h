@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/lock_screen_elements.h"
-#include "app/preferences_outlets.h"
 #include "platform/menu.h"
 #include "platform/view.h"
 #include "platform/window.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/preferences_outlets.h"
 
 namespace sg {
 
