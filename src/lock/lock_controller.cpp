@@ -2,7 +2,7 @@
 
 #include "appearance/background_composer.h"
 #include "appearance/layout.h"
-#include "input/circuit_window.h"
+#include "lock/circuit_window.h"
 #include "preferences/preferences_window.h"
 #include "preferences/unsaved_settings_notice.h"
 

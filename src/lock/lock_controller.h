@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "appearance/background_state.h"
-#include "input/unlock_sequence.h"
 #include "lock/lock_cycle_listener.h"
 #include "lock/transitions.h"
 #include "platform/platform.h"
 #include "shared/lock_screen_elements.h"
 #include "shared/lock_state.h"
 #include "shared/settings.h"
+#include "shared/unlock_sequence.h"
 
 namespace sg {
 
