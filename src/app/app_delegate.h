@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "preferences/animation_choice.h"
 #include "preferences/background_choice.h"
+#include "preferences/background_failure_report.h"
 #include "preferences/display_options.h"
 #include "preferences/hot_key.h"
 #include "preferences/lock_image_choice.h"
@@ -134,6 +135,7 @@ class AppDelegate : public InterfaceActions {
   UnsavedSettingsNotice unsavedNotice_;
   PreferencesWindow preferencesWindow_;
   LockController lockController_;
+  BackgroundFailureReport backgroundFailureReport_;
   Wiggles wiggles_;
   UnlockMatcher matcher_;
   TypedPassword typedPassword_;
