@@ -28,9 +28,9 @@ AppDelegate::AppDelegate(Platform& platform)
       circuitWindow_(platform, state_),
       unsavedNotice_(platform.dialogs(), state_, *outlets_.preferences.preferences),
       preferencesWindow_(platform, settings_, store_, unsavedNotice_, outlets_.preferences),
-      lockController_(
-          platform, settings_, state_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
-          {layout_, backgroundComposer_, circuitWindow_, background_, preferencesWindow_, unsavedNotice_}),
+      lockController_(platform, settings_, state_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
+                      {layout_, backgroundComposer_, circuitWindow_}),
+      backgroundFailureReport_(platform, background_, preferencesWindow_),
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
@@ -56,9 +56,12 @@ AppDelegate::AppDelegate(Platform& platform)
                {textColoring_, delayedLock_, doNotDisturb_, hotKey_, lockController_, scheduledLock_}) {
   outlets_.lockScreen.window->setKeyHandler(&windowController_);
   // The order counts: each lock arms the display-off, refresh and mail
-  // timers in it, and timers due at one moment fire as they were armed.
-  for (LockCycleListener* listener : std::initializer_list<LockCycleListener*>{
-           &displayPower_, &dimming_, &clock_, &music_, &battery_, &mail_})
+  // timers in it, and timers due at one moment fire as they were armed; as
+  // the lock screen goes, a failed background is told before unsaved
+  // settings.
+  for (LockCycleListener* listener :
+       std::initializer_list<LockCycleListener*>{&displayPower_, &dimming_, &clock_, &music_, &battery_,
+                                                 &mail_, &backgroundFailureReport_, &unsavedNotice_})
     lockController_.addListener(*listener);
   store_.setObserver(&unsavedNotice_);
   bindPreferences(outlets_,

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "app/interface_file.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "app/startup.h"
-#include "app/statusitem/status_menu_actions.h"
-#include "app/statusitem/view_for_status.h"
 #include "appearance/background_composer.h"
 #include "appearance/background_state.h"
 #include "appearance/layout.h"
@@ -14,21 +10,20 @@
 #include "display/display_light.h"
 #include "display/display_power.h"
 #include "display/sleep_observer.h"
-#include "input/circuit_window.h"
 #include "input/delayed_lock.h"
 #include "input/key_listener.h"
 #include "input/password_setup.h"
 #include "input/typed_password.h"
 #include "input/unlock_matcher.h"
-#include "input/unlock_sequence.h"
 #include "input/wiggles.h"
 #include "input/window_controller.h"
+#include "lock/circuit_window.h"
 #include "lock/hold_notice.h"
 #include "lock/lock_controller.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
 #include "preferences/animation_choice.h"
 #include "preferences/background_choice.h"
+#include "preferences/background_failure_report.h"
 #include "preferences/display_options.h"
 #include "preferences/hot_key.h"
 #include "preferences/lock_image_choice.h"
@@ -38,6 +33,10 @@
 #include "preferences/scheduled_lock.h"
 #include "preferences/status_item_switches.h"
 #include "preferences/unsaved_settings_notice.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
+#include "shared/unlock_sequence.h"
 #include "status/battery_indicator.h"
 #include "status/caps_lock_notice.h"
 #include "status/clock.h"
@@ -46,6 +45,8 @@
 #include "status/music_panel.h"
 #include "status/script_application.h"
 #include "status/shut_down.h"
+#include "statusitem/status_menu_actions.h"
+#include "statusitem/view_for_status.h"
 
 namespace sg {
 
@@ -134,6 +135,7 @@ class AppDelegate : public InterfaceActions {
   UnsavedSettingsNotice unsavedNotice_;
   PreferencesWindow preferencesWindow_;
   LockController lockController_;
+  BackgroundFailureReport backgroundFailureReport_;
   Wiggles wiggles_;
   UnlockMatcher matcher_;
   TypedPassword typedPassword_;

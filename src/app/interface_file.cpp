@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/preferences_interface.h"
+
 namespace sg {
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface_file.h"
+#include "shared/outlets.h"
 
 namespace sg {
 

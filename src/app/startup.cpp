@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
-#include "app/settings_keys.h"
 #include "appearance/text_coloring.h"
 #include "input/delayed_lock.h"
 #include "input/password_store.h"
 #include "lock/lock_controller.h"
 #include "preferences/hot_key.h"
 #include "preferences/scheduled_lock.h"
+#include "shared/settings_keys.h"
 #include "status/do_not_disturb.h"
 
 namespace sg {

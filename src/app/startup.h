@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/interface_file.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
-#include "input/unlock_sequence.h"
 #include "platform/platform.h"
 #include "platform/property_list.h"
+#include "shared/outlets.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
+#include "shared/unlock_sequence.h"
 
 namespace sg {
 

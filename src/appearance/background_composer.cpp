@@ -1,10 +1,9 @@
 #include "appearance/background_composer.h"
 
-#include "app/settings_keys.h"
 #include "appearance/fit_or_fill.h"
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
-#include "status/battery_indicator.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 
@@ -121,7 +120,7 @@ ImagePtr BackgroundComposer::customPicture(const std::string& url, Size bound) {
 }
 
 void BackgroundComposer::updateIconPositions(bool force) {
-  if (settings_.showBattery) parts_.battery.updateBattery(force);
+  if (settings_.showBattery) parts_.battery.updateIcon(force);
   if (settings_.showDoNotDisturb) parts_.layout.updateDoNotDisturb(force);
   if (settings_.showShutDown) parts_.layout.updateShutDown(force);
 }

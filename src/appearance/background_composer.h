@@ -3,18 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "appearance/background_state.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 
 class Layout;
 class TextColoring;
-class BatteryIndicator;
+
+// An icon of the row that its owner draws and places itself, told when the
+// row is placed again; without force only after the screen changed size.
+class RowIcon {
+ public:
+  virtual ~RowIcon() = default;
+  virtual void updateIcon(bool force) = 0;
+};
 
 // What lies behind the lock image on every screen, and the windows of the
 // screens after the first; built again at every change of the screens.
@@ -23,7 +30,7 @@ class BackgroundComposer {
   struct Parts {
     Layout& layout;
     TextColoring& textColoring;
-    BatteryIndicator& battery;
+    RowIcon& battery;
   };
 
   BackgroundComposer(Platform& platform, const Settings& settings, const SettingsStore& store,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
 #include "appearance/background_state.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
 
 namespace sg {
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_keys.h"
-#include "status/do_not_disturb.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 
@@ -58,7 +57,7 @@ void TextColoring::determineColor() {
   applyTextColor(chosen);
   if (settings_.textColor == 1 - chosen) {
     settings_.textColor = chosen;
-    doNotDisturb_.updateDoNotDisturbImage();
+    coloredImage_.textColorFlipped();
   }
   store_.writeKey(keys::textColor, PlistValue(chosen));
   setShadows();
@@ -81,7 +80,7 @@ void TextColoring::colorChanged(const RadioGroup& sender) {
   settings_.textColor = chosen;
   store_.writeKey(keys::textColor, std::int64_t{chosen});
   // The moon is drawn in the text colour too.
-  if (flipped) doNotDisturb_.updateDoNotDisturbImage();
+  if (flipped) coloredImage_.textColorFlipped();
   setShadows();
 }
 

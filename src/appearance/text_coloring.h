@@ -1,21 +1,27 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/controls.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 
-class DoNotDisturb;
+// An image drawn in the text colour, which its owner draws again when the
+// colour flips.
+class TextColoredImage {
+ public:
+  virtual ~TextColoredImage() = default;
+  virtual void textColorFlipped() = 0;
+};
 
 // White items for dark backgrounds, black ones for light, each with its
 // shadow, or none in the flat look.
 class TextColoring {
  public:
   TextColoring(Settings& settings, SettingsStore& store, LockScreenElements& elements,
-               DoNotDisturb& doNotDisturb)
-      : settings_(settings), store_(store), elements_(elements), doNotDisturb_(doNotDisturb) {}
+               TextColoredImage& coloredImage)
+      : settings_(settings), store_(store), elements_(elements), coloredImage_(coloredImage) {}
 
   // Chooses the colouring from the picture just put behind the lock image,
   // stores it and shades the items to match.
@@ -35,7 +41,7 @@ class TextColoring {
   Settings& settings_;
   SettingsStore& store_;
   LockScreenElements& elements_;
-  DoNotDisturb& doNotDisturb_;
+  TextColoredImage& coloredImage_;
 };
 
 }  // namespace sg

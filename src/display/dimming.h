@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/settings.h"
 #include "display/display_light.h"
 #include "lock/lock_cycle_listener.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
 
 namespace sg {
 

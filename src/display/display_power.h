@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/settings.h"
 #include "display/display_light.h"
 #include "lock/lock_cycle_listener.h"
 #include "platform/platform.h"
+#include "shared/settings.h"
 
 namespace sg {
 

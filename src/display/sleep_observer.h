@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings.h"
-#include "lock/lock_state.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
 
 namespace sg {
 

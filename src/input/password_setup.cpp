@@ -1,7 +1,7 @@
 #include "input/password_setup.h"
 
-#include "app/settings_keys.h"
 #include "input/password_store.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

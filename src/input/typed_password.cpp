@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "input/circuit_window.h"
+#include "lock/circuit_window.h"
 #include "lock/lock_controller.h"
 
 namespace sg {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "input/unlock_sequence.h"
-#include "lock/lock_state.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/unlock_sequence.h"
 
 namespace sg {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "input/unlock_sequence.h"
-#include "lock/lock_state.h"
 #include "platform/run_loop.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/unlock_sequence.h"
 
 namespace sg {
 

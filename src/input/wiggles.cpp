@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/circuit_window.h"
+#include "lock/circuit_window.h"
 
 namespace sg {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
 #include "platform/run_loop.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
 
 namespace sg {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
 #include "platform/services/presentation.h"
+#include "shared/lock_screen_elements.h"
 
 namespace sg {
 

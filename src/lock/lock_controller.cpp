@@ -2,9 +2,7 @@
 
 #include "appearance/background_composer.h"
 #include "appearance/layout.h"
-#include "input/circuit_window.h"
-#include "preferences/preferences_window.h"
-#include "preferences/unsaved_settings_notice.h"
+#include "lock/circuit_window.h"
 
 namespace sg {
 
@@ -20,8 +18,6 @@ constexpr const char* kNotChosenRefused =
 constexpr const char* kKeptCovered =
     "The screen stays locked under the guard's covers, which no key opens: the password file could not be "
     "read. On a text console, pkill -x stillgate-guard frees the screen.";
-constexpr const char* kBackgroundFailed =
-    "Your background image could not be loaded, please make sure it is in your pictures folder.";
 }  // namespace
 
 LockController::LockController(Platform& platform, const Settings& settings, LockState& state,
@@ -162,18 +158,7 @@ void LockController::closeWindow() {
   } else {
     transitions_.playUnlockTransition();
   }
-  reportBackgroundFailure();
-  parts_.unsavedNotice.preferencesShown();
-}
-
-void LockController::reportBackgroundFailure() {
-  auto& background = parts_.backgroundState;
-  if (!background.desktopImageFailed && !background.customImageFailed) return;
-  background.desktopImageFailed = false;
-  background.customImageFailed = false;
-  parts_.preferences.openPreferences();
-  parts_.preferences.imagesPressed();
-  platform_.dialogs().sheet(parts_.preferences.window(), kBackgroundFailed, {"OK"}, [](int) {});
+  tellListeners(&LockCycleListener::lockScreenGone);
 }
 
 void LockController::takeDownWindows() {

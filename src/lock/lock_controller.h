@@ -3,22 +3,19 @@
 #include <functional>
 #include <vector>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
-#include "appearance/background_state.h"
-#include "input/unlock_sequence.h"
 #include "lock/lock_cycle_listener.h"
-#include "lock/lock_state.h"
 #include "lock/transitions.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
+#include "shared/unlock_sequence.h"
 
 namespace sg {
 
 class Layout;
 class BackgroundComposer;
 class CircuitWindow;
-class PreferencesWindow;
-class UnsavedSettingsNotice;
 
 // Why a lock request made no lock.
 enum class LockRefusal {
@@ -36,13 +33,6 @@ class LockController {
     Layout& layout;
     BackgroundComposer& background;
     CircuitWindow& circuit;
-    // Tells of a background picture that failed, reported at the unlock
-    // on the preferences' Appearance tab.
-    BackgroundState& backgroundState;
-    PreferencesWindow& preferences;
-    // Tells, once the lock screen goes, of settings that could not be
-    // saved while it was up.
-    UnsavedSettingsNotice& unsavedNotice;
   };
 
   LockController(Platform& platform, const Settings& settings, LockState& state, LockScreenElements& elements,
@@ -87,7 +77,6 @@ class LockController {
   void closeWindow();
   void takeDownWindows();
   void unActive();
-  void reportBackgroundFailure();
   void setComplete(bool complete);
   void tellListeners(void (LockCycleListener::*step)());
 

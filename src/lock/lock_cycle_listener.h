@@ -18,6 +18,9 @@ class LockCycleListener {
   virtual void kioskModeEntered() {}
   // The lock ends, however it ends, before the lock screen goes.
   virtual void unlocked() {}
+  // The lock flags say unlocked and the lock screen is gone, or going in
+  // its transition: what waited for the desktop may show now.
+  virtual void lockScreenGone() {}
 };
 
 }  // namespace sg

@@ -1,6 +1,6 @@
 #include "preferences/animation_choice.h"
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "app/preferences_interface.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
+#include "shared/preferences_outlets.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -1,7 +1,7 @@
 #include "preferences/background_choice.h"
 
-#include "app/settings_keys.h"
 #include "appearance/background_composer.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

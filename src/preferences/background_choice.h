@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/preferences_interface.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "appearance/background_state.h"
 #include "platform/platform.h"
+#include "shared/preferences_outlets.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

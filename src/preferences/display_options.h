@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/preferences_interface.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
+#include "shared/preferences_outlets.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/settings_keys.h"
 #include "lock/lock_controller.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

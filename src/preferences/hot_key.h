@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/event.h"
 #include "platform/platform.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

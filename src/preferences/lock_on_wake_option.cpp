@@ -1,6 +1,6 @@
 #include "preferences/lock_on_wake_option.h"
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

@@ -1,6 +1,6 @@
 #include "preferences/login_item.h"
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

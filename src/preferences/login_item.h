@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/services/login_items.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

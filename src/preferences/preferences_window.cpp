@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings_keys.h"
 #include "preferences/hot_key.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/preferences_interface.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/platform.h"
 #include "preferences/unsaved_settings_notice.h"
+#include "shared/preferences_outlets.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -1,7 +1,7 @@
 #include "preferences/scheduled_lock.h"
 
-#include "app/settings_keys.h"
 #include "lock/lock_controller.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

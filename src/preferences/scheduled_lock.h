@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/settings.h"
-#include "app/settings_store.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "shared/settings.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/settings.h"
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
 #include "platform/controls.h"
+#include "shared/settings.h"
+#include "shared/settings_keys.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 

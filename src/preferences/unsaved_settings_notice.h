@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_store.h"
-#include "lock/lock_state.h"
+#include "lock/lock_cycle_listener.h"
 #include "platform/services/dialogs.h"
 #include "platform/window.h"
+#include "shared/lock_state.h"
+#include "shared/settings_store.h"
 
 namespace sg {
 
@@ -14,7 +15,7 @@ namespace sg {
 // saved: once for each run of failed writes, as the store tells it, when
 // the window is up and the lock screen is not; a failure meanwhile waits
 // for the window, and a good write takes back what has not been told.
-class UnsavedSettingsNotice : public SettingsStore::Observer {
+class UnsavedSettingsNotice : public SettingsStore::Observer, public LockCycleListener {
  public:
   UnsavedSettingsNotice(Dialogs& dialogs, const LockState& state, Window& preferences)
       : dialogs_(dialogs), state_(state), preferences_(preferences) {}
@@ -24,6 +25,7 @@ class UnsavedSettingsNotice : public SettingsStore::Observer {
   // The preferences window has been brought up, or the lock screen is
   // going down in front of it.
   void preferencesShown();
+  void lockScreenGone() override { preferencesShown(); }
 
  private:
   Dialogs& dialogs_;

@@ -2,17 +2,18 @@
 
 #include <optional>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
+#include "appearance/background_composer.h"
 #include "lock/lock_cycle_listener.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
 
 namespace sg {
 
 class Layout;
 
 // The battery image of the icon row and its charge in percent.
-class BatteryIndicator : public LockCycleListener {
+class BatteryIndicator : public LockCycleListener, public RowIcon {
  public:
   BatteryIndicator(Platform& platform, const Settings& settings, LockScreenElements& elements,
                    const Layout& layout)
@@ -23,6 +24,7 @@ class BatteryIndicator : public LockCycleListener {
   }
 
   void updateBattery(bool force);
+  void updateIcon(bool force) override { updateBattery(force); }
   // Writes the charge of the first power source; false when there is none
   // to show.
   bool showChargePercentage();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/settings.h"
 
 namespace sg {
 

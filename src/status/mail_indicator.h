@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/lock_screen_elements.h"
-#include "app/settings.h"
 #include "lock/lock_cycle_listener.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
+#include "shared/lock_state.h"
+#include "shared/settings.h"
 
 namespace sg {
 

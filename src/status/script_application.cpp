@@ -1,8 +1,8 @@
 #include "status/script_application.h"
 
-#include "app/statusitem/status_menu_actions.h"
 #include "lock/lock_controller.h"
 #include "status/mail_indicator.h"
+#include "statusitem/status_menu_actions.h"
 
 namespace sg {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lock_screen_elements.h"
 #include "platform/platform.h"
+#include "shared/lock_screen_elements.h"
 
 namespace sg {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 #include "support/files_on_disk.h"
 #include "support/test_platform.h"
 

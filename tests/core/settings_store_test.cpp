@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "shared/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/settings.h"
 #include "input/password_store.h"
+#include "shared/settings.h"
 #include "support/files_on_disk.h"
 #include "support/test_platform.h"
 

@@ -1,4 +1,4 @@
-#include "app/statusitem/view_for_status.h"
+#include "statusitem/view_for_status.h"
 
 #include "lock/lock_controller.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_state.h"
 
 namespace sg {
 

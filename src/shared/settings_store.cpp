@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "shared/settings_store.h"
 
 #include "platform/files.h"
 

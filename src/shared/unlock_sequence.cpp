@@ -1,4 +1,4 @@
-#include "input/unlock_sequence.h"
+#include "shared/unlock_sequence.h"
 
 #include <algorithm>
 #include <numeric>

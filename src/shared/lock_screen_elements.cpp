@@ -1,4 +1,4 @@
-#include "app/lock_screen_elements.h"
+#include "shared/lock_screen_elements.h"
 
 namespace sg {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_state.h"
 
 namespace sg {
 

@@ -1,4 +1,4 @@
-#include "preferences/number_text_field.h"
+#include "shared/number_text_field.h"
 
 #include <charconv>
 #include <cmath>

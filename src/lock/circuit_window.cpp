@@ -1,4 +1,4 @@
-#include "input/circuit_window.h"
+#include "lock/circuit_window.h"
 
 namespace sg {
 

@@ -1,11 +1,11 @@
-#include "app/settings.h"
+#include "shared/settings.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <variant>
 
-#include "app/settings_keys.h"
+#include "shared/settings_keys.h"
 
 namespace sg {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/interface_file.h"
-#include "lock/lock_state.h"
 #include "platform/platform.h"
+#include "shared/lock_state.h"
+#include "shared/outlets.h"
 
 namespace sg {
 

@@ -1,4 +1,4 @@
-#include "app/statusitem/status_menu_actions.h"
+#include "statusitem/status_menu_actions.h"
 
 #include "lock/lock_controller.h"
 #include "preferences/hot_key.h"
