@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lock and unlock latency, memory and idle CPU of Stillgate beside other
 X11 screen lockers, all under one private X server with two monitors.
 

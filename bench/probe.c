@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Watches a screen locker from outside, as another X client sees it: when
  * every monitor is covered by a mapped override-redirect window, when the
  * keyboard grab is held, and when both are given back. It can also send the

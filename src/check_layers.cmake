@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of the controller includes from a folder that is not
 # below its own: run at every build, so that a new cycle stops it.
 # cmake -DSOURCE_DIR=src -DSTAMP=file -P check_layers.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folders of the controller, each above those it names: a folder may
 # include only itself, the folders below it and platform/.
 set(STILLGATE_LAYERS shared appearance lock display preferences statusitem status input app)

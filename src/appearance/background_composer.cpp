@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appearance/background_composer.h"
 
 #include "appearance/fit_or_fill.h"

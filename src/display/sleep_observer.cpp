@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/sleep_observer.h"
 
 #include "display/display_power.h"

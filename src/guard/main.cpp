@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // stillgate-guard: holds the keyboard and pointer for stillgate's lock, and
 // keeps the screen locked when stillgate dies while locked.
 //

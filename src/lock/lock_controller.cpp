@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lock/lock_controller.h"
 
 #include "appearance/background_composer.h"

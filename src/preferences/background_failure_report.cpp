@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/background_failure_report.h"
 
 #include "preferences/preferences_window.h"

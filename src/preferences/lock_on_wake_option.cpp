@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/lock_on_wake_option.h"
 
 #include "shared/settings_keys.h"

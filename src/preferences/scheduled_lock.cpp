@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/scheduled_lock.h"
 
 #include "lock/lock_controller.h"

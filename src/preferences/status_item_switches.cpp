@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/status_item_switches.h"
 
 #include "appearance/background_composer.h"

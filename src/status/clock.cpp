@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "status/clock.h"
 
 #include "status/battery_indicator.h"

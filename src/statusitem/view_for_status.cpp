@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "statusitem/view_for_status.h"
 
 #include "lock/lock_controller.h"

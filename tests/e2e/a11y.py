@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's windows as assistive technology sees them, worked as a user
 would: clicks and keys by xdotool where the widgets are on the screen, texts
 and values through the accessibility interfaces.

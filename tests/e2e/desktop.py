@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program locked over a magenta desktop, for the tests of what
 another client can do to the lock: helpers that look from outside."""
 

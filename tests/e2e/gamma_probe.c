@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The gamma ramps of the monitors, as another client sees them.
  *
  *   gamma_probe show      prints a line for each CRTC that drives a monitor:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Tells from outside whether some client holds the keyboard or pointer grab.
  *
  *   grab_probe keyboard|pointer        prints "free" or "held", releases at once

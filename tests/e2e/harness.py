@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for end-to-end tests of the real program.
 
 A Session owns its own X server, session bus, system bus with a UPower mock

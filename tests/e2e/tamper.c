@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Another client that tampers with a window of the program under test, and
  * watches it being put right.
  *

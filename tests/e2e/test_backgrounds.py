@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What lies behind the lock image on both monitors: a custom picture filled
 or fitted, the item colouring taken from it, and a picture that cannot be
 shown."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lock screen's battery item, fed by UPower or, when UPower is not
 there, by a folder laid out as /sys/class/power_supply.
 

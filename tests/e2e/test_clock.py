@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lock screen's clock: the short time of the locale, without seconds,
 kept current while locked.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command line: `--lock`, `--lock --wait` and `--preferences` with a
 Stillgate running and with none, a second start on the same display, and
 wrong uses."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A lock stays a lock when stillgate or its guard dies: the real program,
 killed while locked, looked at from outside."""
 

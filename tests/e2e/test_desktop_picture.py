@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The desktop picture behind the lock screen: the root window's pixmap that
 wallpaper setters leave, and the picture a GNOME or XFCE desktop's settings
 name."""

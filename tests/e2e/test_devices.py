@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Another client adds a master device pair of its own (XInput2) and moves
 the keyboard and mouse onto it, before the lock or while locked: the guard
 holds every master for the length of the lock and puts the devices back on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The display while locked, dimmed and turned off: by the backlight where
 there is one, else by the monitors' gamma (Xvfb has no DPMS, and neither
 has any X server in Debian that runs without a graphics card), and given

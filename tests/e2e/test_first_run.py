@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """No lock before a password is chosen: on a first run every way of asking
 for a lock is refused, with the setup window on screen, a line in the log,
 exit status 1 from `stillgate --lock`, and nothing holding the input. An

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The preferences window in the desktop's own widgets: its frame follows the
 tabs from wherever the window manager put it, a field tells Return from the
 keypad's Enter, and the open panel's file is read back whatever its name."""

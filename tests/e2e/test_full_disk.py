@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The settings folder on a full disk, a small file system of its own: the
 changes made meanwhile stay in effect, the preferences window tells once
 that they could not be saved, and the next change that can be written

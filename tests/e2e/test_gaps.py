@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A monitor that the lock windows leave bare is covered by the guard: the
 guard judges from the X server's own geometry whether every pixel of every
 monitor lies under a lock window, and covers any gap with an opaque window

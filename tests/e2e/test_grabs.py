@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A grab that another client holds is taken as soon as it is let go."""
 
 import time

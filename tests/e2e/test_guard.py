@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """stillgate-guard on its own: the test plays stillgate at the other end of
 the socket and looks at the X server from outside."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lock screen on a HiDPI desktop. Whatever scale Qt is told to draw at
 (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi), the lock windows cover
 every monitor in the X server's device pixels, no pixel of the desktop shows,

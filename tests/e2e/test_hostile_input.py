@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lock on a desktop that works against it: keyboard options that break
 grabs, a standard error nobody reads, another program holding the keyboard."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The global shortcut: the stored combination locks, found by its character."""
 
 import unittest

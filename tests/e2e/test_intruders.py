@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Another client of the X server shapes a lock window, makes a window of its
 own inside one, or puts one of its windows into one: the lock screen is
 whole again at once, the input stays held, and the keys still unlock."""

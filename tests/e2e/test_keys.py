@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every key reaches the lock screen, on a German keyboard: the ISO key,
 characters made with dead keys and compose sequences, and keys that type
 nothing."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The mail script that runs while locked, seen in the log: a Stillgate
 installed without one says so once, naming where it looked, however many
 locks and tries there are, and again only after one was found meanwhile."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The music panel in the lower-left corner of the lock screen, told by
 MPRIS players on the session bus: a real mpv playing, paused and gone, mpvs
 that come and go while locked, players of our own that hear the media keys,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The preferences window worked as a user would: opened from the tray menu,
 one option changed on each tab, each written to properties.plist at once and
 shown by the next lock; the daily lock a minute ahead; the warning of lock

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Stillgate and its guard across an upgrade: each says hello with the
 version of the protocol it speaks, and a side that meets another version
 acts on nothing its peer says, while a lock stays a lock. The test plays the

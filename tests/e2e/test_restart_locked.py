@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The stillgate that its guard starts again after a crash while locked:
 Locked reads true all through the restart, and when the password file can
 no longer be read the screen stays locked under the guard's covers, which

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Monitors that come, go or change their mode while the screen is locked, on
 an X server with real RandR outputs: every monitor is covered again, the
 keyboard stays held, nothing of the desktop shows, and the keys still unlock.

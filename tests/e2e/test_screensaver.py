@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Another locker engaging takes our lock screen down, but only the real
 owner of the screen-saver name, and only once the login manager reports the
 session locked: a screen saver that merely blanks must leave our lock up."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The settings file: first run, keys of others kept, corrupt or hostile file
 set aside, large files and every integer kept, links of a dotfile manager
 kept, a link to what cannot be read set aside itself, a FIFO in place of a

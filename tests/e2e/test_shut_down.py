@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The shut-down pair of the lock screen, against the logind mock: nothing
 here ever powers a machine off."""
 

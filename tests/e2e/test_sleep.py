@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The login manager: going to sleep locks when asked to, and a lock request of
 the session locks."""
 

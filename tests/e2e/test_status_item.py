@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The icon in the tray: a left click locks; the menu opens without locking;
 without a tray host, the log tells the ways to the preferences."""
 

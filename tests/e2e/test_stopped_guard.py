@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A guard that does not answer: stopped (SIGSTOP) before a lock, it holds
 nothing, so the program takes the grabs itself; Locked turns true only once
 keyboard and pointer are really held, whenever the guard comes back, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Options an administrator sets for every user: a properties.plist in
 $XDG_CONFIG_DIRS/stillgate gives a first run its options; the user's own file,
 once written, wins."""

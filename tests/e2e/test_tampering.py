@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lock holds on a hostile desktop: against another client that tampers
 with the lock windows, a menu of ours open when the lock comes, and a
 machine without any monitor."""

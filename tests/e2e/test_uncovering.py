@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """While locked the lock window moves only over the circuit window, so no
 wiggle or shake ever shows what lies behind the lock screen."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Choosing the password on the first run, and unlocking by keys or by the typed password."""
 
 import contextlib

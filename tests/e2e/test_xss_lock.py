@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Idle locking through Debian's xss-lock: `xss-lock --transfer-sleep-lock --
 stillgate --lock --wait` locks when the X screen saver activates and when the
 login manager asks, and lets the machine sleep only once the lock is

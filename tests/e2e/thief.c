@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Another client that takes the keyboard and the pointer through a master
  * device pair of its own (XInput2), and tells what reaches it.
  *

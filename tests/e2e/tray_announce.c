@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Announces a system tray on the first screen as a tray that starts does
  * (the MANAGER client message on the root, for the selection
  * _NET_SYSTEM_TRAY_S0), without owning that selection: a tray that went

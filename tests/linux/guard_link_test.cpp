@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/process/guard_link.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/desktop/linux_desktop_pictures.h"
 
 #include <sys/stat.h>

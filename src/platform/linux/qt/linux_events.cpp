@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/linux_events.h"
 
 #include "platform/linux/x11/key_codes.h"
