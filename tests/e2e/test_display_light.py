@@ -51,6 +51,18 @@ def started(session, settings=SETTINGS):
     return ramps(session)
 
 
+def crashed_and_dimmed_again(session, dimmed):
+    """Kills stillgate while locked and dimmed, and waits until the guard has
+    started it again and it has dimmed again, saying `dimmed` once more."""
+    guard = the_guard(session)
+    pid = session.program.pid
+    session.program.kill()
+    session.program.wait()
+    wait_for_the_crash(session, pid)
+    wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
+    wait_for(lambda: session.log().count(dimmed) == 2, "the restarted stillgate to dim")
+
+
 class Gamma(unittest.TestCase):
     def test_without_a_backlight_the_gamma_dims_and_darkens_the_monitors_and_gives_back_their_own(self):
         with Session() as session:
@@ -79,14 +91,7 @@ class Gamma(unittest.TestCase):
             # not the dimmed ones it found.
             session.lock()
             wait_for_ramps(session, scaled(own, LOCK_BRIGHTNESS), "the monitors dimmed")
-            guard = the_guard(session)
-            pid = session.program.pid
-            session.program.kill()
-            session.program.wait()
-            wait_for_the_crash(session, pid)
-            wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
-            dimmed = "The monitors are dimmed by their gamma: there is no backlight."
-            wait_for(lambda: session.log().count(dimmed) == 2, "the restarted stillgate to dim")
+            crashed_and_dimmed_again(session, "The monitors are dimmed by their gamma: there is no backlight.")
             unlock(session)
             self.assertEqual(ramps(session), own)
 
@@ -146,14 +151,7 @@ class Backlight(unittest.TestCase):
             started(session, dict(SETTINGS, timeout=False))
             session.lock()
             wait_for(lambda: backlight() == 250, "the backlight dimmed")
-            guard = the_guard(session)
-            pid = session.program.pid
-            session.program.kill()
-            session.program.wait()
-            wait_for_the_crash(session, pid)
-            wait_for(lambda: lock_screen_back(session, guard), "the lock screen to come back")
-            dimmed = "The display is dimmed by its backlight."
-            wait_for(lambda: session.log().count(dimmed) == 2, "the restarted stillgate to dim")
+            crashed_and_dimmed_again(session, "The display is dimmed by its backlight.")
             unlock(session)
             wait_for(lambda: backlight() == 800, "the panel's own level after the unlock")
 
