@@ -423,6 +423,17 @@ class Session:
         with open(self.password_path, "wb") as file:
             plistlib.dump(list(keys), file)
 
+    def write_user_script(self, name, body):
+        """Puts a hook script of the user's, which takes the place of ours
+        of the same name; answers its path."""
+        folder = os.path.join(self.env["XDG_DATA_HOME"], "stillgate", "scripts")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name)
+        with open(path, "w") as script:
+            script.write("#!/bin/sh\n" + body)
+        os.chmod(path, 0o700)
+        return path
+
     def wait_for_settings(self, expected):
         wait_for(
             lambda: typed(self.settings() or {}) == typed(expected),

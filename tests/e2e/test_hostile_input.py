@@ -3,7 +3,6 @@
 grabs, a standard error nobody reads, another program holding the keyboard."""
 
 import os
-import stat
 import subprocess
 import time
 import unittest
@@ -64,12 +63,7 @@ class ClosedStandardError(unittest.TestCase):
             # The mail script fails at every lock and again every few seconds
             # while locked; each failure is a log line.
             marks = os.path.join(session.root, "mail-runs")
-            scripts = os.path.join(session.env["XDG_DATA_HOME"], "stillgate", "scripts")
-            os.makedirs(scripts)
-            mail = os.path.join(scripts, "Mail")
-            with open(mail, "w") as script:
-                script.write(f"#!/bin/sh\necho ran >> '{marks}'\nexit 3\n")
-            os.chmod(mail, stat.S_IRWXU)
+            session.write_user_script("Mail", f"echo ran >> '{marks}'\nexit 3\n")
 
             # Standard output and error: a pipe whose reader has gone, as
             # after the terminal that started us was closed.

@@ -5,7 +5,6 @@ locks and tries there are, and again only after one was found meanwhile."""
 
 import os
 import shutil
-import stat
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, STILLGATE, Session, wait_for
@@ -85,12 +84,7 @@ class MissingScript(unittest.TestCase):
             # A script of the user's, which marks its runs: once it has run,
             # the tries of the locks before have all been answered.
             marks = os.path.join(session.root, "mail-runs")
-            scripts = os.path.join(session.env["XDG_DATA_HOME"], "stillgate", "scripts")
-            os.makedirs(scripts)
-            mail = os.path.join(scripts, "Mail")
-            with open(mail, "w") as script:
-                script.write(f"#!/bin/sh\necho ran >> '{marks}'\n")
-            os.chmod(mail, stat.S_IRWXU)
+            mail = session.write_user_script("Mail", f"echo ran >> '{marks}'\n")
             session.lock()
             wait_for(lambda: os.path.exists(marks), "a run of the user's mail script")
             self.assertEqual(lines(), [missing])
