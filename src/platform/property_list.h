@@ -55,8 +55,6 @@ class PlistValue {
   bool isReal() const { return std::holds_alternative<double>(storage_); }
   bool isString() const { return std::holds_alternative<std::string>(storage_); }
   bool isDate() const { return std::holds_alternative<PlistDate>(storage_); }
-  bool isArray() const { return std::holds_alternative<std::shared_ptr<PlistArray>>(storage_); }
-  bool isDictionary() const { return std::holds_alternative<std::shared_ptr<PlistDictionary>>(storage_); }
 
   bool boolValue() const;
   std::int32_t intValue() const;
