@@ -17,7 +17,10 @@ PASSWORD = "q7wz"
 LOCK_BRIGHTNESS = 0.25
 # The program's minutes pass in three seconds.
 RATE = 20.0
-SETTINGS = dict(FIRST_RUN_SETTINGS, dim=True, lockBrightnes=LOCK_BRIGHTNESS, timeout=True, timeoutTime=1)
+# Typed in order: in any order a pause of a second, 50 ms here, would begin a
+# new attempt, which a busy machine makes between two keys.
+SETTINGS = dict(FIRST_RUN_SETTINGS, dim=True, lockBrightnes=LOCK_BRIGHTNESS, timeout=True, timeoutTime=1,
+                orderMatters=True)
 
 
 def ramps(session):
