@@ -33,6 +33,8 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "probe_atom.h"
+
 #define GIVE_UP_SECONDS 20.0
 #define MAGENTA 0xFF00FFu
 
@@ -44,14 +46,6 @@ static double now(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-static xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-  xcb_intern_atom_reply_t *r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), NULL);
-  xcb_atom_t a = r ? r->atom : XCB_NONE;
-  free(r);
-  return a;
 }
 
 /* The window's place on the root, or 0 when it is gone. */
