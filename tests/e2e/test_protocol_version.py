@@ -78,6 +78,16 @@ def install_beside(session, guard_text):
     return executable
 
 
+def send_unless_closed(connection, *kinds):
+    """Sends what follows a first message that the guard may already have
+    answered by closing the socket, which stops the sending."""
+    try:
+        for kind in kinds:
+            connection.send(kind)
+    except (BrokenPipeError, ConnectionResetError):
+        pass
+
+
 class GuardMeetsAnotherVersion(unittest.TestCase):
     def test_an_unlocked_guard_takes_no_lock_from_a_stillgate_of_another_version_and_leaves(self):
         for name, (kind, version) in OTHERS.items():
@@ -85,7 +95,7 @@ class GuardMeetsAnotherVersion(unittest.TestCase):
                 guard, stillgate = start_guard(session, greet=False)
                 self.assertTrue(hello_of(stillgate.next()))
                 stillgate.send(kind, time=version)
-                stillgate.send(LOCK)
+                send_unless_closed(stillgate, LOCK)
                 self.assertEqual(set(until_closed(stillgate)) - {WINDOW}, set())
                 self.assertEqual(guard.wait(HANG_GUARD), 0)
                 self.assertEqual(session.grab_state("keyboard"), "free")
@@ -105,8 +115,7 @@ class GuardMeetsAnotherVersion(unittest.TestCase):
                 self.assertTrue(hello_of(restarted.next()))
                 # What would take the covers away and let go, were it heard.
                 restarted.send(kind, time=version)
-                for later in (LOCK, COVERED, UNLOCK):
-                    restarted.send(later)
+                send_unless_closed(restarted, LOCK, COVERED, UNLOCK)
                 self.assertEqual(set(until_closed(restarted)) - {WINDOW}, set())
 
                 wait_for(lambda: text_on_every_monitor(session), "the line of text on every monitor")
