@@ -24,6 +24,9 @@
  *                                      apart; the clock starts at the last)
  *   settle GUARD_MS                 -> settled DT | timeout
  *   reap                            -> reaped   (children that ended collected)
+ *   windows                         -> windows PID,X,Y,W,H ...   (each mapped
+ *                                      override-redirect window that shows
+ *                                      something, PID its _NET_WM_PID or 0)
  *
  * DT is relative to the moment just before the request. "clear" means no
  * mapped override-redirect window overlaps any monitor any more.
@@ -268,6 +271,37 @@ static void look(int *covered, int *clear) {
   for (int m = 0; m < monitor_count; m++) *covered &= inside[m];
 }
 
+/* The _NET_WM_PID of a window, which tells whose it is; 0 if unset. */
+static unsigned window_pid(xcb_window_t id) {
+  static xcb_atom_t atom;
+  if (!atom) {
+    static const char name[] = "_NET_WM_PID";
+    xcb_intern_atom_reply_t *a =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof name - 1, name), NULL);
+    atom = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+  }
+  xcb_get_property_reply_t *p =
+      xcb_get_property_reply(conn, xcb_get_property(conn, 0, id, atom, XCB_ATOM_CARDINAL, 0, 1), NULL);
+  const unsigned pid =
+      p && xcb_get_property_value_length(p) == 4 ? *(uint32_t *)xcb_get_property_value(p) : 0;
+  free(p);
+  return pid;
+}
+
+static void list_windows(void) {
+  int covered, clear;
+  look(&covered, &clear); /* the events read and every window's class known */
+  char line[8192] = "windows";
+  for (int i = 0; i < tracked_count; i++) {
+    const tracked_t *t = &tracked[i];
+    if (!t->mapped || !t->override_redirect || t->input_only) continue;
+    snprintf(line + strlen(line), sizeof line - strlen(line), " %u,%d,%d,%d,%d", window_pid(t->id), t->at.x,
+             t->at.y, t->at.w, t->at.h);
+  }
+  answer("%s", line);
+}
+
 static void sync_server(void) { free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL)); }
 
 /* Polls until covered and held (locking) or clear and free (unlocking);
@@ -418,6 +452,8 @@ static void command(char **w, int n) {
     xcb_flush(conn);
     const long polls = watch(0, guard, first);
     answer("free %lld clear %lld polls %ld", since(first[1], t0), since(first[0], t0), polls);
+  } else if (n == 1 && strcmp(w[0], "windows") == 0) {
+    list_windows();
   } else if (n == 1 && strcmp(w[0], "reap") == 0) {
     reap();
     answer("reaped");
