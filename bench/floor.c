@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* The least a lock can cost the X server: a resident client that, told to
- * lock, maps one override-redirect window per monitor with a background
- * pixel (the server paints it, no client drawing) and grabs the keyboard
- * (the grab first, then the maps, in one write), and that unlocks on the Nth key press it receives,
- * ungrabbing and destroying its windows. It draws nothing and reads no password.
+ * lock, grabs the keyboard and maps one override-redirect window per
+ * monitor with a background pixel (the server paints it, no client
+ * drawing), and that unlocks on the Nth key press it receives. It draws
+ * nothing and reads no password.
  *
- *   stdin "lock\n"  -> windows made and mapped and the grab asked for, in
- *                      one write; "locked" once the grab is given, or
- *                      "error ..." when it is refused for GUARD_MS
- *   N key presses   -> unlocked in one write; "unlocked" on stdout
+ *   stdin "lock\n"  -> the grab asked for until given (or "error ..." after
+ *                      GUARD_MS), then the windows made and mapped in one
+ *                      write; "locked T" on stdout
+ *   N key presses   -> the grab let go, then the windows destroyed;
+ *                      "unlocked T" on stdout
+ *
+ * T is the CLOCK_MONOTONIC nanosecond at which the server's reply told that
+ * the keyboard was held or free. An outside observer cannot see it sooner
+ * than the server has painted what the same write maps or uncovers.
  *
  * Usage: bench_floor KEYS GUARD_MS
  */
@@ -37,6 +42,11 @@ static int64_t now_ns(void) {
 
 static void say(const char *line) {
   puts(line);
+  fflush(stdout);
+}
+
+static void say_at(const char *word, int64_t t) {
+  printf("%s %lld\n", word, (long long)t);
   fflush(stdout);
 }
 
@@ -76,13 +86,14 @@ static int granted(xcb_grab_keyboard_cookie_t cookie) {
   return ok;
 }
 
+static void sync_server(void) { free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL)); }
+
+/* The keyboard first, given before anything is painted; then the maps,
+ * whose painting is the server's. */
 static void lock(int64_t guard_ns) {
   make_windows();
-  /* The grab, then the maps, in one write; the grab's reply is awaited. */
-  const xcb_grab_keyboard_cookie_t cookie = grab();
-  for (int i = 0; i < window_count; i++) xcb_map_window(conn, windows[i]);
   const int64_t deadline = now_ns() + guard_ns;
-  for (int ok = granted(cookie); !ok; ok = granted(grab())) {
+  while (!granted(grab())) {
     if (now_ns() > deadline) {
       say("error the keyboard grab was refused");
       return;
@@ -90,15 +101,22 @@ static void lock(int64_t guard_ns) {
     const struct timespec pause = {0, 1000 * 1000};
     nanosleep(&pause, NULL);
   }
-  say("locked");
+  const int64_t held = now_ns();
+  for (int i = 0; i < window_count; i++) xcb_map_window(conn, windows[i]);
+  xcb_flush(conn);
+  say_at("locked", held);
 }
 
+/* The keyboard first again: the windows go only once the server has let it
+ * go, so that repainting what they covered does not delay it. */
 static void unlock(void) {
   xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
+  sync_server();
+  const int64_t free_at = now_ns();
   for (int i = 0; i < window_count; i++) xcb_destroy_window(conn, windows[i]);
   window_count = 0;
   xcb_flush(conn);
-  say("unlocked");
+  say_at("unlocked", free_at);
 }
 
 int main(int argc, char **argv) {

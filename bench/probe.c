@@ -19,9 +19,10 @@
  *   lock GUARD_MS kill PID          -> covered DT held DT polls N   (PID is
  *                                      killed by SIGKILL; only windows made
  *                                      after it count as covering)
- *   unlock GUARD_MS GAP_MS KEYSYM... -> free DT clear DT polls N
+ *   unlock GUARD_MS GAP_MS KEYSYM... -> free DT clear DT polls N start T
  *                                      (each key pressed and released, GAP_MS
- *                                      apart; the clock starts at the last)
+ *                                      apart; the clock starts at the last,
+ *                                      pressed at T)
  *   settle GUARD_MS                 -> settled DT | timeout
  *   reap                            -> reaped   (children that ended collected)
  *   windows                         -> windows PID,X,Y,W,H ...   (each mapped
@@ -451,7 +452,8 @@ static void command(char **w, int n) {
     fake(XCB_KEY_RELEASE, codes[k - 1]);
     xcb_flush(conn);
     const long polls = watch(0, guard, first);
-    answer("free %lld clear %lld polls %ld", since(first[1], t0), since(first[0], t0), polls);
+    answer("free %lld clear %lld polls %ld start %lld", since(first[1], t0), since(first[0], t0), polls,
+           (long long)t0);
   } else if (n == 1 && strcmp(w[0], "windows") == 0) {
     list_windows();
   } else if (n == 1 && strcmp(w[0], "reap") == 0) {
