@@ -306,6 +306,8 @@ class TestLocale : public Locale {
   // Dates are read in UTC here.
   PlistDate currentDate() const override;
   HourMinute hourMinuteOf(PlistDate date) const override;
+  // English is the only language here.
+  std::string translated(const std::string& english) const override { return english; }
 };
 
 // Alerts and sheets are recorded; a test answers a sheet with answer().

@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/qt/linux_images.h"
+#include "platform/linux/qt/translations.h"
 
 namespace sg {
 
@@ -47,7 +48,7 @@ void name(QWidget& widget, const View& view, const std::string& title, const std
   const std::string& chosen = !view.accessibleName().empty() ? view.accessibleName()
                               : !title.empty()               ? title
                                                              : shown;
-  const QString wanted = text(chosen);
+  const QString wanted = translated(chosen);
   if (widget.accessibleName() != wanted) widget.setAccessibleName(wanted);
 }
 
@@ -130,7 +131,7 @@ Made switchButton(CheckBox& box, QAbstractButton* widget, const Changed& changed
     changed();
   });
   return {widget, [&box, widget] {
-            if (widget->text() != text(box.title())) widget->setText(text(box.title()));
+            if (widget->text() != translated(box.title())) widget->setText(translated(box.title()));
             const QSignalBlocker blocker(widget);
             widget->setChecked(box.state());
             widget->setEnabled(box.isEnabled());
@@ -147,7 +148,7 @@ Made radioGroup(RadioGroup& radio, QWidget* parent, const Changed& changed) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* group = new QButtonGroup(widget);
   for (std::size_t i = 0; i < radio.cells().size(); ++i) {
-    auto* cell = new QRadioButton(text(radio.cells()[i]), widget);
+    auto* cell = new QRadioButton(translated(radio.cells()[i]), widget);
     layout->addWidget(cell);
     group->addButton(cell, int(i));
   }
@@ -160,7 +161,7 @@ Made radioGroup(RadioGroup& radio, QWidget* parent, const Changed& changed) {
             if (std::size_t(cells.size()) != radio.cells().size()) return false;
             for (QAbstractButton* cell : cells) {
               const int index = group->id(cell);
-              const QString title = text(radio.cells()[std::size_t(index)]);
+              const QString title = translated(radio.cells()[std::size_t(index)]);
               if (cell->text() != title) cell->setText(title);
               const QSignalBlocker blocker(cell);
               cell->setChecked(index == radio.selectedCell());
@@ -182,14 +183,14 @@ Made popUpButton(PopUpButton& popUp, QWidget* parent, const Changed& changed) {
             const QSignalBlocker blocker(widget);
             bool same = widget->count() == int(items.size());
             for (int i = 0; same && i < widget->count(); ++i)
-              same = widget->itemText(i) == text(items[std::size_t(i)]->title());
+              same = widget->itemText(i) == translated(items[std::size_t(i)]->title());
             if (!same) {
               widget->clear();
               for (const auto& item : items)
                 if (item->isSeparator())
                   widget->insertSeparator(widget->count());
                 else
-                  widget->addItem(text(item->title()));
+                  widget->addItem(translated(item->title()));
             }
             if (auto* entries = qobject_cast<QStandardItemModel*>(widget->model()))
               for (std::size_t i = 0; i < items.size(); ++i) {
@@ -202,7 +203,7 @@ Made popUpButton(PopUpButton& popUp, QWidget* parent, const Changed& changed) {
             widget->setEnabled(popUp.isEnabled());
             // On Linux, Qt names a combo box by its entry; what it is for
             // goes in the description.
-            const QString description = text(popUp.accessibleName());
+            const QString description = translated(popUp.accessibleName());
             if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
             name(*widget, popUp, {});
             return true;
@@ -290,7 +291,10 @@ Made label(TextField& field, QWidget* parent) {
   if (dynamic_cast<SelectableText*>(&field))
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return {widget, [&field, widget] {
-            if (widget->text() != text(field.stringValue())) widget->setText(text(field.stringValue()));
+            const QString shown = field.isVerbatim() || dynamic_cast<SelectableText*>(&field)
+                                      ? text(field.stringValue())
+                                      : translated(field.stringValue());
+            if (widget->text() != shown) widget->setText(shown);
             applyFont(*widget, field.font());
             widget->setAlignment(alignmentOf(field.alignment()));
             // Wrapped where the frame has room for more than one line.
@@ -308,7 +312,7 @@ Made button(Button& button, QWidget* parent, const Changed& changed) {
     changed();
   });
   return {widget, [&button, widget, shown = ImagePtr()]() mutable {
-            if (widget->text() != text(button.title())) widget->setText(text(button.title()));
+            if (widget->text() != translated(button.title())) widget->setText(translated(button.title()));
             if (button.image() != shown) {
               shown = button.image();
               const QSize size =

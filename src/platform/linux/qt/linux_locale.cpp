@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "platform/linux/qt/translations.h"
+
 namespace sg {
 
 LinuxLocale::LinuxLocale(const ShiftedClock& clock)
@@ -43,6 +45,10 @@ HourMinute LinuxLocale::hourMinuteOf(PlistDate date) const {
 HourMinute LinuxLocale::currentHourMinute() const {
   const QTime now = clock_.now().time();
   return {now.hour(), now.minute()};
+}
+
+std::string LinuxLocale::translated(const std::string& english) const {
+  return sg::translated(english).toStdString();
 }
 
 }  // namespace sg

@@ -19,6 +19,7 @@ class LinuxLocale : public Locale {
   HourMinute currentHourMinute() const override;
   PlistDate currentDate() const override;
   HourMinute hourMinuteOf(PlistDate date) const override;
+  std::string translated(const std::string& english) const override;
 
  private:
   const ShiftedClock& clock_;

@@ -12,6 +12,7 @@
 
 #include "platform/linux/qt/linux_images.h"
 #include "platform/linux/qt/linux_text_measurement.h"
+#include "platform/linux/qt/translations.h"
 
 namespace sg {
 
@@ -79,6 +80,7 @@ QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
 }
 
 QString displayedText(const TextField& field) {
+  if (!field.isEditable() && !field.isVerbatim()) return translated(field.stringValue());
   QString text = QString::fromStdString(field.stringValue());
   if (!field.isSecure()) return text;
   return QString(qsizetype(text.toUcs4().size()), QChar(0x2022));
@@ -280,7 +282,7 @@ void ScenePainter::paintContent(QPainter& painter, const View& view) {
     } else if (!button->title().empty()) {
       painter.setPen(Qt::black);
       painter.setFont(fontFor({"", 13}));
-      painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(button->title()));
+      painter.drawText(rect, Qt::AlignCenter, translated(button->title()));
     }
   }
 }
