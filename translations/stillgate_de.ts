@@ -494,5 +494,55 @@
         <source>Now Paused: </source>
         <translation>Angehalten: </translation>
     </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>--preferences goes alone</source>
+        <translation>--preferences steht allein</translation>
+    </message>
+    <message>
+        <source>--wait goes with --lock</source>
+        <translation>--wait geht nur mit --lock</translation>
+    </message>
+    <message>
+        <source>Usage: stillgate [--lock [--wait] | --preferences]
+A screen locker that lives in the tray. Without options it starts, unless
+it already runs on this display: then that one opens its preferences.
+
+  --lock     lock the screen through the Stillgate of this display, starting
+             one if none runs; returns once every screen is covered and the
+             input is held; refused, with exit status 1, until a password
+             has been chosen
+  --wait     with --lock, return only once the screen is unlocked again
+             (for xss-lock)
+  --preferences
+             open the preferences of the Stillgate of this display,
+             starting one if none runs (for a desktop without a tray);
+             refused, with exit status 1, while the screen is locked
+  --help     show this help
+  --version  show the version
+</source>
+        <translation>Aufruf: stillgate [--lock [--wait] | --preferences]
+Eine Bildschirmsperre, die im Systembereich der Leiste wohnt. Ohne Optionen
+startet sie, außer sie läuft schon auf dieser Anzeige: dann öffnet jene ihre
+Einstellungen.
+
+  --lock     den Bildschirm durch das Stillgate dieser Anzeige sperren und
+             eines starten, wenn keines läuft; kehrt zurück, sobald jeder
+             Bildschirm bedeckt ist und die Eingabe gehalten wird; abgelehnt,
+             mit Rückgabewert 1, solange kein Passwort gewählt ist
+  --wait     mit --lock erst zurückkehren, wenn der Bildschirm wieder
+             entsperrt ist (für xss-lock)
+  --preferences
+             die Einstellungen des Stillgate dieser Anzeige öffnen und eines
+             starten, wenn keines läuft (für eine Arbeitsumgebung ohne
+             Systembereich); abgelehnt, mit Rückgabewert 1, solange der
+             Bildschirm gesperrt ist
+  --help     diese Hilfe zeigen
+  --version  die Version zeigen
+</translation>
+    </message>
 </context>
 </TS>

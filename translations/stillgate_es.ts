@@ -494,5 +494,55 @@
         <source>Now Paused: </source>
         <translation>En pausa: </translation>
     </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>opción desconocida %1</translation>
+    </message>
+    <message>
+        <source>--preferences goes alone</source>
+        <translation>--preferences va sola</translation>
+    </message>
+    <message>
+        <source>--wait goes with --lock</source>
+        <translation>--wait va con --lock</translation>
+    </message>
+    <message>
+        <source>Usage: stillgate [--lock [--wait] | --preferences]
+A screen locker that lives in the tray. Without options it starts, unless
+it already runs on this display: then that one opens its preferences.
+
+  --lock     lock the screen through the Stillgate of this display, starting
+             one if none runs; returns once every screen is covered and the
+             input is held; refused, with exit status 1, until a password
+             has been chosen
+  --wait     with --lock, return only once the screen is unlocked again
+             (for xss-lock)
+  --preferences
+             open the preferences of the Stillgate of this display,
+             starting one if none runs (for a desktop without a tray);
+             refused, with exit status 1, while the screen is locked
+  --help     show this help
+  --version  show the version
+</source>
+        <translation>Uso: stillgate [--lock [--wait] | --preferences]
+Un bloqueador de pantalla que vive en el área de estado. Sin opciones se
+inicia, salvo que ya se ejecute en esta pantalla: entonces esa abre sus
+preferencias.
+
+  --lock     bloquear la pantalla mediante el Stillgate de esta pantalla, e
+             iniciar uno si no hay ninguno; vuelve en cuanto cada pantalla
+             está cubierta y la entrada retenida; se rechaza, con estado de
+             salida 1, mientras no se haya elegido una contraseña
+  --wait     con --lock, volver solo cuando la pantalla se desbloquee de
+             nuevo (para xss-lock)
+  --preferences
+             abrir las preferencias del Stillgate de esta pantalla, e iniciar
+             uno si no hay ninguno (para un escritorio sin área de estado);
+             se rechaza, con estado de salida 1, mientras la pantalla esté
+             bloqueada
+  --help     mostrar esta ayuda
+  --version  mostrar la versión
+</translation>
+    </message>
 </context>
 </TS>

@@ -494,5 +494,55 @@
         <source>Now Paused: </source>
         <translation>En pause&#xa0;: </translation>
     </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>--preferences goes alone</source>
+        <translation>--preferences s’emploie seule</translation>
+    </message>
+    <message>
+        <source>--wait goes with --lock</source>
+        <translation>--wait s’emploie avec --lock</translation>
+    </message>
+    <message>
+        <source>Usage: stillgate [--lock [--wait] | --preferences]
+A screen locker that lives in the tray. Without options it starts, unless
+it already runs on this display: then that one opens its preferences.
+
+  --lock     lock the screen through the Stillgate of this display, starting
+             one if none runs; returns once every screen is covered and the
+             input is held; refused, with exit status 1, until a password
+             has been chosen
+  --wait     with --lock, return only once the screen is unlocked again
+             (for xss-lock)
+  --preferences
+             open the preferences of the Stillgate of this display,
+             starting one if none runs (for a desktop without a tray);
+             refused, with exit status 1, while the screen is locked
+  --help     show this help
+  --version  show the version
+</source>
+        <translation>Usage&#xa0;: stillgate [--lock [--wait] | --preferences]
+Un verrouilleur d’écran qui vit dans la zone de notification. Sans option, il
+démarre, sauf s’il tourne déjà sur cet affichage&#xa0;: celui-ci ouvre alors ses
+préférences.
+
+  --lock     verrouiller l’écran par le Stillgate de cet affichage, en en
+             démarrant un s’il n’y en a pas&#xa0;; rend la main dès que chaque
+             écran est couvert et la saisie retenue&#xa0;; refusé, avec le code
+             de sortie 1, tant qu’aucun mot de passe n’a été choisi
+  --wait     avec --lock, ne rendre la main qu’une fois l’écran de nouveau
+             déverrouillé (pour xss-lock)
+  --preferences
+             ouvrir les préférences du Stillgate de cet affichage, en en
+             démarrant un s’il n’y en a pas (pour un bureau sans zone de
+             notification)&#xa0;; refusé, avec le code de sortie 1, tant que
+             l’écran est verrouillé
+  --help     afficher cette aide
+  --version  afficher la version
+</translation>
+    </message>
 </context>
 </TS>
