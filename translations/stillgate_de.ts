@@ -544,5 +544,13 @@ Einstellungen.
   --version  die Version zeigen
 </translation>
     </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Reiter</translation>
+    </message>
+    <message>
+        <source>More tabs</source>
+        <translation>Weitere Reiter</translation>
+    </message>
 </context>
 </TS>

@@ -544,5 +544,13 @@ preferencias.
   --version  mostrar la versión
 </translation>
     </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Pestañas</translation>
+    </message>
+    <message>
+        <source>More tabs</source>
+        <translation>Más pestañas</translation>
+    </message>
 </context>
 </TS>

@@ -544,5 +544,13 @@ préférences.
   --version  afficher la version
 </translation>
     </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Onglets</translation>
+    </message>
+    <message>
+        <source>More tabs</source>
+        <translation>Autres onglets</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -71,6 +72,10 @@ LinuxFormWindow::Native::Native(LinuxFormWindow& owner)
   // Nothing offers to hide it.
   toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolbar->hide();
+  toolbar->setAccessibleName(QCoreApplication::translate("Stillgate", "Tabs"));
+  // Shown where the tabs do not all fit.
+  if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QCoreApplication::translate("Stillgate", "More tabs"));
   widget.addToolBar(Qt::TopToolBarArea, toolbar);
   animation.setDuration(kFrameAnimationMs);
   animation.setEasingCurve(QEasingCurve::InOutQuad);
