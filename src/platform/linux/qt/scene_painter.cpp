@@ -102,6 +102,11 @@ bool casts(const std::optional<Shadow>& shadow, QSizeF size) {
   return shadow && shadow->color.alpha > 0 && size.width() >= 1 && size.height() >= 1;
 }
 
+// An outline is the drawing moved round a circle in this many steps, to
+// this part of the blur's reach.
+constexpr int kOutlineSteps = 8;
+constexpr double kOutlineSpread = 0.6;
+
 int shadowMargin(const Shadow& shadow) { return int(std::ceil(std::max(0.0, shadow.blurRadius))); }
 
 // The soft shadow of what `draw` paints in a view of `size`, at `ratio`
@@ -119,6 +124,16 @@ QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF siz
     QPainter p(&layer);
     p.setRenderHints(hints);
     p.translate(margin, margin);
+    // A shadow that falls nowhere is an outline: the drawing is spread all
+    // round itself first, so that the outline shows beyond its edges.
+    if (shadow.offset.width == 0 && shadow.offset.height == 0)
+      for (int step = 0; step < kOutlineSteps; ++step) {
+        const double angle = 2 * M_PI * step / kOutlineSteps;
+        p.save();
+        p.translate(std::cos(angle) * margin * kOutlineSpread, std::sin(angle) * margin * kOutlineSpread);
+        draw(p);
+        p.restore();
+      }
     draw(p);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(QRectF(QPointF(-margin, -margin), layer.deviceIndependentSize()), toQColor(shadow.color));
