@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Choose the password that unlocks your screen.</source>
-        <translation>Wählen Sie das Passwort, das Ihren Bildschirm entsperrt.</translation>
+        <translation>Wählen Sie Ihr Passwort zum Entsperren.</translation>
     </message>
     <message>
         <source>Password</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Dim the display while locked, to</source>
-        <translation>Bildschirm während der Sperre dimmen auf</translation>
+        <translation>Bildschirm in der Sperre dimmen auf</translation>
     </message>
     <message>
         <source>Brightness while locked</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The Caps Lock notice</source>
-        <translation>Den Hinweis auf die Feststelltaste</translation>
+        <translation>Den Feststelltasten-Hinweis</translation>
     </message>
     <message>
         <source>The do-not-disturb button</source>

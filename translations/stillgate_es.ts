@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Screen wiggle</source>
-        <translation>Sacudida de la pantalla</translation>
+        <translation>Sacudir la pantalla</translation>
     </message>
     <message>
         <source>Change the password</source>

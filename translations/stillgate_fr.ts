@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Choose the password that unlocks your screen.</source>
-        <translation>Choisissez le mot de passe qui déverrouille votre écran.</translation>
+        <translation>Choisissez le mot de passe de déverrouillage.</translation>
     </message>
     <message>
         <source>Password</source>
@@ -69,15 +69,15 @@
     </message>
     <message>
         <source>Click the lock in the status area to lock every screen.</source>
-        <translation>Cliquez sur le cadenas de la zone de notification pour verrouiller tous les écrans.</translation>
+        <translation>Cliquez sur le cadenas de la zone de notification pour verrouiller les écrans.</translation>
     </message>
     <message>
         <source>Right-click it, or Control-click it, for the menu.</source>
-        <translation>Un clic droit, ou Ctrl-clic, ouvre le menu.</translation>
+        <translation>Un clic droit ou un Ctrl-clic dessus ouvre le menu.</translation>
     </message>
     <message>
         <source>To unlock, type your password; nothing shows as you type.</source>
-        <translation>Pour déverrouiller, tapez votre mot de passe&#xa0;; rien ne s’affiche pendant la saisie.</translation>
+        <translation>Pour déverrouiller, tapez votre mot de passe&#xa0;; rien ne s’affiche.</translation>
     </message>
     <message>
         <source>The moon button shows and hides a field to type it into.</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The Caps Lock notice</source>
-        <translation>L’avis de verrouillage des majuscules</translation>
+        <translation>L’avis «&#xa0;Verr. Maj&#xa0;»</translation>
     </message>
     <message>
         <source>The do-not-disturb button</source>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Screen wiggle</source>
-        <translation>Tremblement de l’écran</translation>
+        <translation>Secousse de l’écran</translation>
     </message>
     <message>
         <source>Change the password</source>

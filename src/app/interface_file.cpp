@@ -190,7 +190,7 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);
   auto help =
-      makeTextWindow(platform, SG_TR("Stillgate", "Stillgate Help"), {460, 260},
+      makeTextWindow(platform, SG_TR("Stillgate", "Stillgate Help"), {600, 260},
                      {{SG_TR("Stillgate", "Click the lock in the status area to lock every screen."), 13},
                       {SG_TR("Stillgate", "Right-click it, or Control-click it, for the menu."), 13},
                       {"", 13},

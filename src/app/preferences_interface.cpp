@@ -87,6 +87,10 @@ std::shared_ptr<PopUpButton> popUp(const std::string& name,
   return button;
 }
 
+// Where the fields of the general tab begin, past the longest title of a
+// check box in any language.
+constexpr double kGeneralField = 300;
+
 void buildGeneral(PreferencesOutlets& o) {
   Rows rows(236);
   o.openOnLoginCheck =
@@ -94,21 +98,22 @@ void buildGeneral(PreferencesOutlets& o) {
   o.lockOnWake = rows.add(checkBox(SG_TR("Stillgate", "Lock the screen when the computer goes to sleep")),
                           kMargin, rows.next(), 480);
   const double timer = rows.next(26);
-  o.useTimerCheck =
-      rows.add(checkBox(SG_TR("Stillgate", "Lock the screen every day at")), kMargin, timer, 230);
-  o.timeoutTime = rows.add(std::make_shared<DatePicker>(), 260, timer, 100, 26);
+  o.useTimerCheck = rows.add(checkBox(SG_TR("Stillgate", "Lock the screen every day at")), kMargin, timer,
+                             kGeneralField - 30);
+  o.timeoutTime = rows.add(std::make_shared<DatePicker>(), kGeneralField, timer, 100, 26);
   o.timeoutTime->setAccessibleName(SG_TR("Stillgate", "Time of the daily lock"));
   const double timeout = rows.next(26);
-  o.timeoutCheck =
-      rows.add(checkBox(SG_TR("Stillgate", "Turn the display off after")), kMargin, timeout, 230);
-  o.timeoutTextBox = rows.add(field<NumberTextField>(), 260, timeout, 60, 26);
+  o.timeoutCheck = rows.add(checkBox(SG_TR("Stillgate", "Turn the display off after")), kMargin, timeout,
+                            kGeneralField - 30);
+  o.timeoutTextBox = rows.add(field<NumberTextField>(), kGeneralField, timeout, 60, 26);
   o.timeoutTextBox->setAccessibleName(SG_TR("Stillgate", "Minutes before the display turns off"));
-  rows.add(label(SG_TR("Stillgate", "minutes")), 330, timeout, 120);
+  rows.add(label(SG_TR("Stillgate", "minutes")), kGeneralField + 70, timeout, 120);
   const double dim = rows.next(26);
-  o.dimCheck = rows.add(checkBox(SG_TR("Stillgate", "Dim the display while locked, to")), kMargin, dim, 230);
-  o.brightnessText = rows.add(field<NumberTextField>(), 260, dim, 60, 26);
+  o.dimCheck = rows.add(checkBox(SG_TR("Stillgate", "Dim the display while locked, to")), kMargin, dim,
+                        kGeneralField - 30);
+  o.brightnessText = rows.add(field<NumberTextField>(), kGeneralField, dim, 60, 26);
   o.brightnessText->setAccessibleName(SG_TR("Stillgate", "Brightness while locked"));
-  rows.add(label(SG_TR("Stillgate", "(0 to 1)")), 330, dim, 120);
+  rows.add(label(SG_TR("Stillgate", "(0 to 1)")), kGeneralField + 70, dim, 120);
   rows.add(label(SG_TR("Stillgate", "Press Return in a number field to take its value."), 11), kMargin,
            rows.next(18), 480, 18);
   o.generalView = rows.view();
@@ -133,7 +138,7 @@ void buildAppearance(PreferencesOutlets& o) {
                                                         {SG_TR("Stillgate", "White Minimal"), 3},
                                                         {SG_TR("Stillgate", "Black Minimal"), 4},
                                                         {SG_TR("Stillgate", "Custom Image…"), 5}}),
-               180, lock, 200, 26);
+               180, lock, 260, 26);
   const double background = rows.next(26);
   rows.add(label(SG_TR("Stillgate", "Background")), kMargin, background, 150);
   o.backgroundSelector =
@@ -141,7 +146,7 @@ void buildAppearance(PreferencesOutlets& o) {
                                                         {SG_TR("Stillgate", "Linen"), 1},
                                                         {SG_TR("Stillgate", "Custom Picture…"), 2},
                                                         {SG_TR("Stillgate", "Clear"), 3}}),
-               180, background, 200, 26);
+               180, background, 260, 26);
   o.flatCheck =
       rows.add(checkBox(SG_TR("Stillgate", "Flat look, without shadows")), kMargin, rows.next(), 400);
 
@@ -216,7 +221,7 @@ void buildSecurity(PreferencesOutlets& o) {
   o.confirmNewPassword = secure(SG_TR("Stillgate", "Confirm"));
   o.changePassword = std::make_shared<Button>();
   o.changePassword->setTitle(SG_TR("Stillgate", "Change Password"));
-  rows.add(o.changePassword, 310, rows.next(30), 140, 30);
+  rows.add(o.changePassword, 270, rows.next(30), 180, 30);
   rows.skip(6);
   o.securityLevelCheck = rows.add(checkBox(SG_TR("Stillgate", "The password must be typed in order")),
                                   kMargin, rows.next(), 480);
@@ -247,7 +252,10 @@ void buildShortcuts(PreferencesOutlets& o) {
 }
 
 void buildRemoteLock(PreferencesOutlets& o) {
-  Rows rows(260);
+  // Each explanation has room for a second line, which a translation may
+  // need.
+  constexpr double kTwoLines = 36;
+  Rows rows(284);
   const auto text = [&rows](const std::string& line, double height = kRow) {
     auto made = std::make_shared<SelectableText>();
     made->setFont({"Monospace", 11});
@@ -257,7 +265,7 @@ void buildRemoteLock(PreferencesOutlets& o) {
   };
   rows.add(label(SG_TR("Stillgate",
                        "Lock this screen from a script, a key binding or another machine (over ssh):")),
-           kMargin, rows.next(), kWidth - 40);
+           kMargin, rows.next(kTwoLines), kWidth - 40, kTwoLines);
   text("stillgate --lock");
   text(
       "busctl --user set-property org.stillgate.Stillgate /org/stillgate/Stillgate "
@@ -265,7 +273,7 @@ void buildRemoteLock(PreferencesOutlets& o) {
       38);
   rows.skip(6);
   rows.add(label(SG_TR("Stillgate", "Show an unread-mail count on the lock screen (0 hides it):")), kMargin,
-           rows.next(), kWidth - 40);
+           rows.next(kTwoLines), kWidth - 40, kTwoLines);
   text(
       "busctl --user set-property org.stillgate.Stillgate /org/stillgate/Stillgate "
       "org.stillgate.Stillgate mail i 3",
