@@ -2,12 +2,13 @@
 """Stillgate in the user's language, as the locale's variables name it: the
 setup window, its message, the tray menu with the plural of "Lock In"'s
 entries, and the preferences' title and tabs, read from outside; English
-where the locale is C."""
+where the locale is C. The lock screen's painted buttons are on the
+accessibility bus, named by what they do, in the language too."""
 
 import unittest
 
 from a11y import Accessibility
-from harness import Session, wait_for
+from harness import FIRST_RUN_SETTINGS, Session, wait_for
 
 # The variables that choose a language, of which each case sets its own.
 LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
@@ -112,6 +113,31 @@ class Languages(unittest.TestCase):
                 general = ui.window(texts["tabs"][0])
                 for tab in texts["tabs"]:
                     general.widget("check box", tab).find()
+
+    def test_the_lock_screens_buttons_are_named_for_assistive_technology(self):
+        # The moon button says what it does.
+        for variables, names in [
+            ({"LC_ALL": "C"}, ["Shut Down", "Cancel", "Show or hide the password field"]),
+            ({"LANGUAGE": "de"}, ["Ausschalten", "Abbrechen", "Passwortfeld ein- oder ausblenden"]),
+        ]:
+            with self.subTest(variables), Session(accessibility=True) as session:
+                for variable in LANGUAGE_VARIABLES:
+                    session.env.pop(variable, None)
+                session.env.update(variables)
+                session.write_password("ab")
+                session.write_settings(dict(FIRST_RUN_SETTINGS, showDoNotDisturb=True, showShutDown=True))
+                session.start_program()
+                ui = Accessibility(session)
+                session.lock()
+                # The lock window has no title.
+                screen = ui.window("")
+                moon = screen.widget("push button", names[-1]).find()
+                # A button's place on the screen, where its 25 points are
+                # painted in the top-right corner of 1280 x 800.
+                x, y, width, height = moon["extents"]
+                self.assertEqual((width, height), (25, 25))
+                self.assertTrue(1280 / 2 < x < 1280 and 0 <= y < 800 / 2, moon["extents"])
+                self.assertEqual([name for role, name in screen.widgets() if role == "push button"], names)
 
 
 if __name__ == "__main__":
