@@ -32,7 +32,7 @@ Translations::~Translations() {
 QString translated(const std::string& english) {
   if (english.empty()) return {};
   const QByteArray source = QByteArray::fromStdString(english);
-  const QString exact = QCoreApplication::translate(kTextContext, source.constData());
+  QString exact = QCoreApplication::translate(kTextContext, source.constData());
   if (exact != QString::fromUtf8(source)) return exact;
   static const QRegularExpression number(QStringLiteral("\\d+"));
   const QRegularExpressionMatch found = number.match(exact);
