@@ -111,9 +111,12 @@
         <source>Minutes before the display turns off</source>
         <translation>Minuten, bis der Bildschirm ausgeschaltet wird</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>minutes</source>
-        <translation>Minuten</translation>
+        <translation>
+            <numerusform>Minute</numerusform>
+            <numerusform>Minuten</numerusform>
+        </translation>
     </message>
     <message>
         <source>Dim the display while locked, to</source>

@@ -111,9 +111,12 @@
         <source>Minutes before the display turns off</source>
         <translation>Minutos antes de que se apague la pantalla</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>minutes</source>
-        <translation>minutos</translation>
+        <translation>
+            <numerusform>minuto</numerusform>
+            <numerusform>minutos</numerusform>
+        </translation>
     </message>
     <message>
         <source>Dim the display while locked, to</source>

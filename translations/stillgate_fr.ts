@@ -111,9 +111,12 @@
         <source>Minutes before the display turns off</source>
         <translation>Minutes avant l’extinction de l’écran</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>minutes</source>
-        <translation>minutes</translation>
+        <translation>
+            <numerusform>minute</numerusform>
+            <numerusform>minutes</numerusform>
+        </translation>
     </message>
     <message>
         <source>Dim the display while locked, to</source>

@@ -42,7 +42,7 @@ AppDelegate::AppDelegate(Platform& platform)
       lockImageChoice_(platform, settings_, store_, outlets_.lockScreen, outlets_.preferences),
       backgroundChoice_(platform, settings_, store_, background_, backgroundComposer_, outlets_.preferences),
       statusItemSwitches_(settings_, store_, backgroundComposer_),
-      displayOptions_(settings_, store_, outlets_.preferences),
+      displayOptions_(settings_, store_, outlets_.preferences, platform.locale()),
       animationChoice_(settings_, store_, outlets_.preferences),
       scheduledLock_(platform, settings_, store_, lockController_, *outlets_.preferences.timeoutTime),
       lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),

@@ -107,7 +107,9 @@ void buildGeneral(PreferencesOutlets& o) {
                             kGeneralField - 30);
   o.timeoutTextBox = rows.add(field<NumberTextField>(), kGeneralField, timeout, 60, 26);
   o.timeoutTextBox->setAccessibleName(SG_TR("Stillgate", "Minutes before the display turns off"));
-  rows.add(label(SG_TR("Stillgate", "minutes")), kGeneralField + 70, timeout, 120);
+  o.timeoutUnit = rows.add(label(""), kGeneralField + 70, timeout, 120);
+  // Its owner writes it in the user's language, for the number.
+  o.timeoutUnit->setVerbatim(true);
   const double dim = rows.next(26);
   o.dimCheck = rows.add(checkBox(SG_TR("Stillgate", "Dim the display while locked, to")), kMargin, dim,
                         kGeneralField - 30);

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Stillgate in the user's language, as the locale's variables name it: the
 setup window, its message, the tray menu with the plural of "Lock In"'s
-entries, and the preferences' title and tabs, read from outside; English
+entries, the preferences' title and tabs and the plural of the timeout's
+unit, read from outside; English
 where the locale is C. The lock screen's painted buttons are on the
 accessibility bus, named by what they do, in the language too."""
 
@@ -20,6 +21,8 @@ ENGLISH = {
              "Quit Stillgate"],
     "lock in": ["5 minutes", "60 minutes"],
     "tabs": ["General", "Appearance", "Animations", "Security", "Shortcuts", "Remote Lock"],
+    # English has no catalogue: its unit is the same for every number.
+    "timeout": ("Minutes before the display turns off", "minutes", "minutes"),
 }
 GERMAN = {
     "setup": "Willkommen bei Stillgate",
@@ -28,6 +31,7 @@ GERMAN = {
              "Stillgate-Benutzerseite", "Stillgate beenden"],
     "lock in": ["5 Minuten", "60 Minuten"],
     "tabs": ["Allgemein", "Darstellung", "Animationen", "Sicherheit", "Tastenkürzel", "Fernsperre"],
+    "timeout": ("Minuten, bis der Bildschirm ausgeschaltet wird", "Minute", "Minuten"),
 }
 FRENCH = {
     "setup": "Bienvenue dans Stillgate",
@@ -36,6 +40,7 @@ FRENCH = {
              "Page des utilisateurs de Stillgate", "Quitter Stillgate"],
     "lock in": ["5 minutes", "60 minutes"],
     "tabs": ["Général", "Apparence", "Animations", "Sécurité", "Raccourcis", "À distance"],
+    "timeout": ("Minutes avant l’extinction de l’écran", "minute", "minutes"),
 }
 SPANISH = {
     "setup": "Bienvenido a Stillgate",
@@ -44,6 +49,7 @@ SPANISH = {
              "Página de usuarios de Stillgate", "Salir de Stillgate"],
     "lock in": ["5 minutos", "60 minutos"],
     "tabs": ["General", "Apariencia", "Animaciones", "Seguridad", "Atajos", "Bloqueo remoto"],
+    "timeout": ("Minutos antes de que se apague la pantalla", "minuto", "minutos"),
 }
 
 CASES = [
@@ -79,6 +85,9 @@ class Languages(unittest.TestCase):
                 for variable in LANGUAGE_VARIABLES:
                     session.env.pop(variable, None)
                 session.env.update(variables)
+                # A display turned off after one minute, for the plural of
+                # the unit after it.
+                session.write_settings(dict(FIRST_RUN_SETTINGS, timeoutTime=1))
                 session.start_tray()
                 session.start_program()
                 ui = Accessibility(session)
@@ -113,6 +122,13 @@ class Languages(unittest.TestCase):
                 general = ui.window(texts["tabs"][0])
                 for tab in texts["tabs"]:
                     general.widget("check box", tab).find()
+
+                # The unit after the timeout, in the form of one and of many.
+                field, one, many = texts["timeout"]
+                general.widget("label", one).find()
+                general.widget("text", field).set_text("5")
+                general.widget("text", field).press("Return")
+                general.widget("label", many).find()
 
     def test_the_lock_screens_buttons_are_named_for_assistive_technology(self):
         # The moon button says what it does.

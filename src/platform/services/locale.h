@@ -25,6 +25,8 @@ class Locale {
   // one of the world's (a track's title, the system's reason) before it is
   // shown; every other text is translated where the backend shows it.
   virtual std::string translated(const std::string& english) const = 0;
+  // A text marked with SG_TR_N in the plural form of the count.
+  virtual std::string translated(const std::string& english, int count) const = 0;
 };
 
 }  // namespace sg

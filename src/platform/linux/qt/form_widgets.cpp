@@ -43,12 +43,14 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The name given for assistive technology, else the control's title, else
 // the text it shows: a name is given where the title alone is ambiguous,
-// as with a row of buttons repeated for another purpose.
-void name(QWidget& widget, const View& view, const std::string& title, const std::string& shown = {}) {
+// as with a row of buttons repeated for another purpose. Ours are
+// translated; a text shown as it is stays so.
+void name(QWidget& widget, const View& view, const std::string& title, const std::string& shown = {},
+          bool shownAsItIs = false) {
   const std::string& chosen = !view.accessibleName().empty() ? view.accessibleName()
                               : !title.empty()               ? title
                                                              : shown;
-  const QString wanted = translated(chosen);
+  const QString wanted = shownAsItIs && &chosen == &shown ? text(chosen) : translated(chosen);
   if (widget.accessibleName() != wanted) widget.setAccessibleName(wanted);
 }
 
@@ -291,16 +293,15 @@ Made label(TextField& field, QWidget* parent) {
   if (dynamic_cast<SelectableText*>(&field))
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return {widget, [&field, widget] {
-            const QString shown = field.isVerbatim() || dynamic_cast<SelectableText*>(&field)
-                                      ? text(field.stringValue())
-                                      : translated(field.stringValue());
+            const bool asItIs = field.isVerbatim() || dynamic_cast<SelectableText*>(&field);
+            const QString shown = asItIs ? text(field.stringValue()) : translated(field.stringValue());
             if (widget->text() != shown) widget->setText(shown);
             applyFont(*widget, field.font());
             widget->setAlignment(alignmentOf(field.alignment()));
             // Wrapped where the frame has room for more than one line.
             widget->setWordWrap(field.frame().size.height >= 2 * widget->fontMetrics().height());
             widget->setEnabled(field.isEnabled());
-            name(*widget, field, {}, field.stringValue());
+            name(*widget, field, {}, field.stringValue(), asItIs);
             return !typedIn(field);
           }};
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/linux_locale.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 
 #include "platform/linux/qt/translations.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -49,6 +51,10 @@ HourMinute LinuxLocale::currentHourMinute() const {
 
 std::string LinuxLocale::translated(const std::string& english) const {
   return sg::translated(english).toStdString();
+}
+
+std::string LinuxLocale::translated(const std::string& english, int count) const {
+  return QCoreApplication::translate(kTextContext, english.c_str(), nullptr, count).toStdString();
 }
 
 }  // namespace sg
