@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/preferences_bindings.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -27,7 +28,7 @@ AppDelegate::AppDelegate(Platform& platform)
       shutDown_(platform, outlets_.lockScreen),
       holdNotice_(outlets_.lockScreen, layout_),
       circuitWindow_(platform, state_),
-      unsavedNotice_(platform.dialogs(), state_, *outlets_.preferences.preferences),
+      unsavedNotice_(platform.dialogs(), platform.locale(), state_, *outlets_.preferences.preferences),
       preferencesWindow_(platform, settings_, store_, unsavedNotice_, outlets_.preferences),
       lockController_(platform, settings_, state_, outlets_.lockScreen, sequence_, *outlets_.setPassword,
                       {layout_, backgroundComposer_, circuitWindow_}),
@@ -41,7 +42,7 @@ AppDelegate::AppDelegate(Platform& platform)
       lockImageChoice_(platform, settings_, store_, outlets_.lockScreen, outlets_.preferences),
       backgroundChoice_(platform, settings_, store_, background_, backgroundComposer_, outlets_.preferences),
       statusItemSwitches_(settings_, store_, backgroundComposer_),
-      displayOptions_(settings_, store_, outlets_.preferences),
+      displayOptions_(settings_, store_, outlets_.preferences, platform.locale()),
       animationChoice_(settings_, store_, outlets_.preferences),
       scheduledLock_(platform, settings_, store_, lockController_, *outlets_.preferences.timeoutTime),
       lockOnWakeOption_(platform, settings_, store_, outlets_.preferences),
@@ -77,7 +78,7 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::awakeFromNib() {
   platform_.statusBar().show(viewForStatus_, platform_.images().imageNamed("lockmenubar"),
-                             "Right click to open the menu.");
+                             SG_TR("Stillgate", "Right click to open the menu."));
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

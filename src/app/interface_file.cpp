@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/preferences_interface.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -19,6 +20,8 @@ std::shared_ptr<TextField> makeTimeLabel() {
   time->setFont({"Lucida Grande", 64});
   time->setAlignment(TextAlignment::center);
   time->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleBottomMargin);
+  // In the locale's own way already.
+  time->setVerbatim(true);
   return time;
 }
 
@@ -78,14 +81,14 @@ WindowPtr makeDialog(Platform& platform, const std::string& title, Size size) {
 }
 
 void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& actions) {
-  auto window = makeDialog(platform, "Welcome to Stillgate", {380, 210});
+  auto window = makeDialog(platform, SG_TR("Stillgate", "Welcome to Stillgate"), {380, 210});
   // Closing it would leave no password and no way to set one.
   window->setClosable(false);
   const auto& content = window->contentView();
-  content->addSubview(
-      makeLabel(makeRect(20, 160, 340, 30), "Choose the password that unlocks your screen.", 13));
-  content->addSubview(makeLabel(makeRect(20, 118, 110, 22), "Password", 13));
-  content->addSubview(makeLabel(makeRect(20, 82, 110, 22), "Confirm", 13));
+  content->addSubview(makeLabel(makeRect(20, 160, 340, 30),
+                                SG_TR("Stillgate", "Choose the password that unlocks your screen."), 13));
+  content->addSubview(makeLabel(makeRect(20, 118, 110, 22), SG_TR("Stillgate", "Password"), 13));
+  content->addSubview(makeLabel(makeRect(20, 82, 110, 22), SG_TR("Stillgate", "Confirm"), 13));
   outlets.firstPassword = makeSecureField(makeRect(130, 118, 230, 24));
   outlets.firstPasswordConfirm = makeSecureField(makeRect(130, 82, 230, 24));
   content->addSubview(outlets.firstPassword);
@@ -93,7 +96,7 @@ void buildSetupWindow(Platform& platform, Outlets& outlets, InterfaceActions& ac
 
   auto save = std::make_shared<Button>();
   save->setFrame(makeRect(260, 20, 100, 30));
-  save->setTitle("Save");
+  save->setTitle(SG_TR("Stillgate", "Save"));
   save->setAction([&actions] { actions.saveNewPassword(); });
   content->addSubview(save);
   // Return in either field saves, as the default button would.
@@ -122,20 +125,23 @@ TextWindow makeTextWindow(Platform& platform, const std::string& title, Size siz
 
 void buildStatusMenu(Outlets& outlets, InterfaceActions& actions) {
   auto menu = std::make_shared<Menu>();
-  menu->addItem(std::make_shared<MenuItem>("Lock Screen", [&actions](MenuItem&) { actions.lock(); }));
-  outlets.lockoutItem = std::make_shared<MenuItem>("Lock In");
+  menu->addItem(std::make_shared<MenuItem>(SG_TR("Stillgate", "Lock Screen"),
+                                           [&actions](MenuItem&) { actions.lock(); }));
+  outlets.lockoutItem = std::make_shared<MenuItem>(SG_TR("Stillgate", "Lock In"));
   menu->addItem(outlets.lockoutItem);
   menu->addItem(MenuItem::separator());
-  outlets.preferencesItem =
-      std::make_shared<MenuItem>("Preferences…", [&actions](MenuItem&) { actions.openPreferences(); });
+  outlets.preferencesItem = std::make_shared<MenuItem>(SG_TR("Stillgate", "Preferences…"),
+                                                       [&actions](MenuItem&) { actions.openPreferences(); });
   menu->addItem(outlets.preferencesItem);
-  menu->addItem(std::make_shared<MenuItem>("Help", [&actions](MenuItem&) { actions.openHelp(); }));
   menu->addItem(
-      std::make_shared<MenuItem>("About Stillgate", [&actions](MenuItem&) { actions.openAbout(); }));
-  menu->addItem(std::make_shared<MenuItem>("Stillgate Users' Page",
+      std::make_shared<MenuItem>(SG_TR("Stillgate", "Help"), [&actions](MenuItem&) { actions.openHelp(); }));
+  menu->addItem(std::make_shared<MenuItem>(SG_TR("Stillgate", "About Stillgate"),
+                                           [&actions](MenuItem&) { actions.openAbout(); }));
+  menu->addItem(std::make_shared<MenuItem>(SG_TR("Stillgate", "Stillgate Users' Page"),
                                            [&actions](MenuItem&) { actions.openUsersSite(); }));
   menu->addItem(MenuItem::separator());
-  menu->addItem(std::make_shared<MenuItem>("Quit Stillgate", [&actions](MenuItem&) { actions.quit(); }));
+  menu->addItem(std::make_shared<MenuItem>(SG_TR("Stillgate", "Quit Stillgate"),
+                                           [&actions](MenuItem&) { actions.quit(); }));
   outlets.statusMenu = menu;
 }
 
@@ -171,29 +177,33 @@ Outlets loadInterface(Platform& platform, InterfaceActions& actions) {
   // The shut-down pair in the top-left corner, away from the icon row.
   constexpr unsigned topLeft = flexibleRightMargin | flexibleBottomMargin;
   e.shutDown = std::make_shared<Button>();
-  e.shutDown->setTitle("Shut Down");
+  e.shutDown->setTitle(SG_TR("Stillgate", "Shut Down"));
   e.shutDown->setFrame(makeRect(20, kDesignSize.height - 48, 100, 28));
   e.shutDown->setAutoresizingMask(topLeft);
   e.shutDown->setAction([&actions] { actions.shutDownScript(); });
   e.cancel = std::make_shared<Button>();
-  e.cancel->setTitle("Cancel");
+  e.cancel->setTitle(SG_TR("Stillgate", "Cancel"));
   e.cancel->setFrame(makeRect(128, kDesignSize.height - 48, 80, 28));
   e.cancel->setAutoresizingMask(topLeft);
   e.cancel->setAction([&actions] { actions.cancelShutDown(); });
 
   buildSetupWindow(platform, outlets, actions);
   buildStatusMenu(outlets, actions);
-  auto help = makeTextWindow(platform, "Stillgate Help", {460, 260},
-                             {{"Click the lock in the status area to lock every screen.", 13},
-                              {"Right-click it, or Control-click it, for the menu.", 13},
-                              {"", 13},
-                              {"To unlock, type your password; nothing shows as you type.", 13},
-                              {"The moon button shows and hides a field to type it into.", 13}});
+  auto help =
+      makeTextWindow(platform, SG_TR("Stillgate", "Stillgate Help"), {600, 260},
+                     {{SG_TR("Stillgate", "Click the lock in the status area to lock every screen."), 13},
+                      {SG_TR("Stillgate", "Right-click it, or Control-click it, for the menu."), 13},
+                      {"", 13},
+                      {SG_TR("Stillgate", "To unlock, type your password; nothing shows as you type."), 13},
+                      {SG_TR("Stillgate", "The moon button shows and hides a field to type it into."), 13}});
   outlets.help = help.window;
   outlets.helpShortcut = help.lines[2];
-  outlets.about = makeTextWindow(platform, "About Stillgate", {340, 150},
-                                 {{"Stillgate", 20}, {"A screen locker for the status area.", 13}})
-                      .window;
+  // Put together in the user's language where the shortcut changes.
+  outlets.helpShortcut->setVerbatim(true);
+  outlets.about =
+      makeTextWindow(platform, SG_TR("Stillgate", "About Stillgate"), {340, 150},
+                     {{"Stillgate", 20}, {SG_TR("Stillgate", "A screen locker for the status area."), 13}})
+          .window;
   outlets.preferences = buildPreferences(platform);
   return outlets;
 }

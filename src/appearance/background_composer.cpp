@@ -4,6 +4,7 @@
 #include "appearance/fit_or_fill.h"
 #include "appearance/layout.h"
 #include "appearance/text_coloring.h"
+#include "appearance/text_contrast.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -81,7 +82,15 @@ void BackgroundComposer::buildMainBackground() {
     e.background->setImage(nullptr);
     e.background->setFrame({{0, 0}, bound});
     showPicture(*e.window, *e.background, picture, w, h);
-    if (e.background->image()) parts_.textColoring.determineColor();
+    if (e.background->image()) {
+      parts_.textColoring.determineColor();
+    } else {
+      const ImagePtr linen = platform_.images().imageNamed(kLinen);
+      parts_.textColoring.behindItemsIs(linen ? averageColor(*linen) : std::nullopt);
+    }
+  } else {
+    // The desktop, or whatever is behind the window.
+    parts_.textColoring.behindItemsIs(std::nullopt);
   }
   background_.backgroundWidth = w;
   background_.backgroundHeight = h;

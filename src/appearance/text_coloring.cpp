@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appearance/text_contrast.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -51,6 +52,7 @@ void TextColoring::determineColor() {
   const ImagePtr& picture = elements_.background->image();
   if (!picture || !picture->data() || picture->size().width <= 0 || picture->size().height <= 0) return;
   const Color average = bandSum(*picture);
+  behind_ = average;
   const double lightness = (calcMax(average.red, average.green, average.blue) +
                             calcMin(average.red, average.green, average.blue)) *
                            0.5;
@@ -91,6 +93,11 @@ void TextColoring::toggleFlat() {
   setShadows();
 }
 
+void TextColoring::behindItemsIs(std::optional<Color> behind) {
+  behind_ = behind;
+  setShadows();
+}
+
 void TextColoring::setShadows() {
   auto& e = elements_;
   const auto& s = settings_;
@@ -100,7 +107,14 @@ void TextColoring::setShadows() {
   const auto apply = [](const std::vector<ViewPtr>& views, const std::optional<Shadow>& shadow) {
     for (const auto& v : views) v->setShadow(shadow);
   };
-  if (s.flat) {
+  const bool black = s.textColor == kBlack;
+  if ((black || s.textColor == kWhite) && behind_ &&
+      contrastRatio(black ? Color::black() : Color::white(), *behind_) < kReadableContrast) {
+    // A halo all round, close and dense, in the colour the items lack.
+    const Shadow outline{black ? Color::white(0.9) : Color::black(0.9), 3, {0, 0}};
+    apply(texts, outline);
+    apply(images, outline);
+  } else if (s.flat) {
     apply(texts, std::nullopt);
     apply(images, std::nullopt);
   } else if (s.textColor == kBlack) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 #include "platform/controls.h"
 #include "shared/lock_screen_elements.h"
 #include "shared/settings.h"
@@ -17,7 +19,9 @@ class TextColoredImage {
 };
 
 // White items for dark backgrounds, black ones for light, each with its
-// shadow, or none in the flat look.
+// shadow, or none in the flat look. Where the colour chosen does not stand
+// out from what lies behind it, the items are outlined in the other colour,
+// flat look or not: the colour stays the user's, and the items still read.
 class TextColoring {
  public:
   TextColoring(Settings& settings, SettingsStore& store, LockScreenElements& elements,
@@ -34,6 +38,9 @@ class TextColoring {
   // the other; and the flat look.
   void colorChanged(const RadioGroup& sender);
   void toggleFlat();
+  // What the lock screen shows behind its items where no picture does (the
+  // linen's colour), or none where that cannot be known.
+  void behindItemsIs(std::optional<Color> behind);
 
   static double calcMax(double r, double g, double b);
   static double calcMin(double r, double g, double b);
@@ -43,6 +50,8 @@ class TextColoring {
   SettingsStore& store_;
   LockScreenElements& elements_;
   TextColoredImage& coloredImage_;
+  // The mean colour under the items; none until a background says.
+  std::optional<Color> behind_;
 };
 
 }  // namespace sg

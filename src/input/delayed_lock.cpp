@@ -5,13 +5,14 @@
 #include <string>
 
 #include "lock/lock_controller.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
 void DelayedLock::buildSubmenu(MenuItem& lockoutItem) {
   submenu_ = std::make_shared<Menu>();
   for (int minutes = 5; minutes <= 60; minutes += 5)
-    submenu_->addItem(std::make_shared<MenuItem>(std::to_string(minutes) + " minutes",
+    submenu_->addItem(std::make_shared<MenuItem>(numbered(SG_TR_N("Stillgate", "%n minutes"), minutes),
                                                  [this](MenuItem& item) { timeLockout(item); }));
   lockoutItem.setSubmenu(submenu_);
 }

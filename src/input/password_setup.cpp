@@ -2,13 +2,14 @@
 #include "input/password_setup.h"
 
 #include "input/password_store.h"
+#include "platform/translatable.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
 
 namespace {
 constexpr int kContinue = 1001;
-constexpr const char* kSaved = "Password saved successfully!";
+constexpr const char* kSaved = SG_TR("Stillgate", "Password saved successfully!");
 }  // namespace
 
 bool PasswordSetup::rebuildAndSave(const std::string& text) {
@@ -23,19 +24,22 @@ void PasswordSetup::confirmSaved(bool stored) {
   }
   // The new password works until the program ends, but would be lost then.
   platform_.log().log("The password file could not be written.");
-  platform_.dialogs().alert("The password could not be saved. It works until Stillgate quits.");
+  platform_.dialogs().alert(
+      SG_TR("Stillgate", "The password could not be saved. It works until Stillgate quits."));
 }
 
 void PasswordSetup::saveNewPassword() {
   auto& o = outlets_;
   const std::string& text = o.firstPassword->stringValue();
   if (text != o.firstPasswordConfirm->stringValue()) {
-    platform_.dialogs().alert("Passwords do not match.");
+    platform_.dialogs().alert(SG_TR("Stillgate", "Passwords do not match."));
   } else if (!text.empty()) {
     finishSetup(text);
   } else {
-    platform_.dialogs().sheet(*o.setPassword, "Are you sure you want to continue without setting a password?",
-                              {"Go Back", "Continue"}, [this](int code) { alertDidEnd(code); });
+    platform_.dialogs().sheet(
+        *o.setPassword, SG_TR("Stillgate", "Are you sure you want to continue without setting a password?"),
+        {SG_TR("Stillgate", "Go Back"), SG_TR("Stillgate", "Continue")},
+        [this](int code) { alertDidEnd(code); });
   }
 }
 
@@ -55,11 +59,11 @@ void PasswordSetup::finishSetup(const std::string& text) {
 void PasswordSetup::savePassword() {
   auto& o = outlets_.preferences;
   if (o.oldPassword->stringValue() != sequence_.joined()) {
-    platform_.dialogs().alert("Previous password incorrect.");
+    platform_.dialogs().alert(SG_TR("Stillgate", "Previous password incorrect."));
     return;
   }
   if (o.nextPassword->stringValue() != o.confirmNewPassword->stringValue()) {
-    platform_.dialogs().alert("Password do not match.");
+    platform_.dialogs().alert(SG_TR("Stillgate", "Password do not match."));
     return;
   }
   const bool stored = rebuildAndSave(o.nextPassword->stringValue());

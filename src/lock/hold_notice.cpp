@@ -2,6 +2,7 @@
 #include "lock/hold_notice.h"
 
 #include "appearance/layout.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -17,8 +18,9 @@ void HoldNotice::inputRefused(InputRefusal refusal) {
     return;
   }
   // The keyboard first: without it the password cannot be typed at all.
-  notice.setStringValue(refusal.keyboard ? "Another program holds the keyboard. Stillgate keeps trying."
-                                         : "Another program holds the pointer. Stillgate keeps trying.");
+  notice.setStringValue(
+      refusal.keyboard ? SG_TR("Stillgate", "Another program holds the keyboard. Stillgate keeps trying.")
+                       : SG_TR("Stillgate", "Another program holds the pointer. Stillgate keeps trying."));
   const Size screen = layout_.lockScreenSize();
   notice.setFrame(
       makeRect((screen.width - kNoticeSize.width) / 2, kNoticeBottom, kNoticeSize.width, kNoticeSize.height));

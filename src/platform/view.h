@@ -143,6 +143,10 @@ class TextField : public View {
   void setSecure(bool secure);
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
+  // A text of the world's rather than ours, such as a track's title: shown
+  // as it is, never translated. What the user types is never translated.
+  bool isVerbatim() const { return verbatim_; }
+  void setVerbatim(bool verbatim) { verbatim_ = verbatim; }
 
   // Editing by keys while the field has the focus, as in a line edit of
   // the desktop with its cursor at the end: characters are added there,
@@ -176,6 +180,7 @@ class TextField : public View {
   bool enabled_ = true;
   bool secure_ = false;
   bool bezeled_ = false;
+  bool verbatim_ = false;
   bool allSelected_ = false;
   bool clearsOnEscape_ = false;
   std::function<void()> action_;

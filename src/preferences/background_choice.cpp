@@ -2,6 +2,7 @@
 #include "preferences/background_choice.h"
 
 #include "appearance/background_composer.h"
+#include "platform/translatable.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -22,7 +23,8 @@ void BackgroundChoice::choose(int type) {
 }
 
 void BackgroundChoice::customBackgroundImage() {
-  platform_.dialogs().openPanel(*outlets_.preferences, "Select a custom background image.",
+  platform_.dialogs().openPanel(*outlets_.preferences,
+                                SG_TR("Stillgate", "Select a custom background image."),
                                 [this](int result, const std::string& url) { customChosen(result, url); });
 }
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/background_failure_report.h"
 
+#include "platform/translatable.h"
 #include "preferences/preferences_window.h"
 
 namespace sg {
 
 namespace {
 constexpr const char* kBackgroundFailed =
-    "Your background image could not be loaded, please make sure it is in your pictures folder.";
+    SG_TR("Stillgate",
+          "Your background image could not be loaded, please make sure it is in your pictures folder.");
 }  // namespace
 
 void BackgroundFailureReport::lockScreenGone() {
@@ -16,7 +18,7 @@ void BackgroundFailureReport::lockScreenGone() {
   background_.customImageFailed = false;
   preferences_.openPreferences();
   preferences_.imagesPressed();
-  platform_.dialogs().sheet(preferences_.window(), kBackgroundFailed, {"OK"}, [](int) {});
+  platform_.dialogs().sheet(preferences_.window(), kBackgroundFailed, {SG_TR("Stillgate", "OK")}, [](int) {});
 }
 
 }  // namespace sg

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "lock/lock_controller.h"
+#include "platform/translatable.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -72,7 +73,8 @@ bool HotKey::matches(const Event& event) const {
 
 std::string HotKey::helpText() const {
   const auto& s = settings_;
-  if (!s.useShortcut || !registered_) return "No keyboard shortcut locks the screen.";
+  if (!s.useShortcut || !registered_)
+    return platform_.locale().translated(SG_TR("Stillgate", "No keyboard shortcut locks the screen."));
   const std::uint32_t mask = modifierMask();
   std::string combination;
   for (const auto& [bit, name] :
@@ -81,7 +83,9 @@ std::string HotKey::helpText() const {
     if (mask & bit) combination += name;
   std::string key = s.shortcutString.value_or("");
   if (key.size() == 1) key[0] = char(std::toupper(static_cast<unsigned char>(key[0])));
-  return combination + key + " locks the screen from anywhere.";
+  // The keys are put in where the translation has them.
+  return placed(platform_.locale().translated(SG_TR("Stillgate", "%1 locks the screen from anywhere.")),
+                combination + key);
 }
 
 void HotKey::install() {

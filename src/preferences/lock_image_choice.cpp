@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/lock_image_choice.h"
 
+#include "platform/translatable.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -34,7 +35,7 @@ void LockImageChoice::defaultLockImage() {
 }
 
 void LockImageChoice::customLockImage() {
-  platform_.dialogs().openPanel(*outlets_.preferences, "Select a custom lock image.",
+  platform_.dialogs().openPanel(*outlets_.preferences, SG_TR("Stillgate", "Select a custom lock image."),
                                 [this](int result, const std::string& url) { customChosen(result, url); });
 }
 

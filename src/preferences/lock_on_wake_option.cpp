@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/lock_on_wake_option.h"
 
+#include "platform/translatable.h"
 #include "shared/settings_keys.h"
 
 namespace sg {
@@ -8,14 +9,16 @@ namespace sg {
 namespace {
 constexpr int kGoBack = 1001;
 constexpr const char* kWarning =
-    "If your desktop is set to lock the screen with its own locker on wake, Stillgate will not be "
-    "activated.  Please make sure this is disabled in your desktop's settings before continuing.";
+    SG_TR("Stillgate",
+          "If your desktop is set to lock the screen with its own locker on wake, Stillgate will not be "
+          "activated.  Please make sure this is disabled in your desktop's settings before continuing.");
 }  // namespace
 
 void LockOnWakeOption::toggleLockOnWake() {
   settings_.lockOnWakeVariable = !settings_.lockOnWakeVariable;
   if (settings_.lockOnWakeVariable)
-    platform_.dialogs().sheet(*outlets_.preferences, kWarning, {"Continue", "Go Back"},
+    platform_.dialogs().sheet(*outlets_.preferences, kWarning,
+                              {SG_TR("Stillgate", "Continue"), SG_TR("Stillgate", "Go Back")},
                               [this](int returnCode) { lockOnWakeAlertDidEnd(returnCode); });
   // Stored before the answer: closing the window unanswered keeps it on.
   store_.writeKey(keys::lockOnWake, settings_.lockOnWakeVariable);

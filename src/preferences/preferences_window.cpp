@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "preferences/display_options.h"
 #include "preferences/hot_key.h"
 #include "shared/settings_keys.h"
 
@@ -136,6 +137,7 @@ void PreferencesWindow::fillControls() {
   o.timeoutTime->setDateValue(date);
   o.brightnessText->setStringValue(numberText(s.lockBrightness));
   o.timeoutTextBox->setStringValue(numberText(s.timeoutTime));
+  o.timeoutUnit->setStringValue(DisplayOptions::minutesAfter(platform_.locale(), s.timeoutTime));
 }
 
 void PreferencesWindow::selectModifiers() {

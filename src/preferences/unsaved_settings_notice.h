@@ -6,6 +6,7 @@
 
 #include "lock/lock_cycle_listener.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/locale.h"
 #include "platform/window.h"
 #include "shared/lock_state.h"
 #include "shared/settings_store.h"
@@ -18,8 +19,8 @@ namespace sg {
 // for the window, and a good write takes back what has not been told.
 class UnsavedSettingsNotice : public SettingsStore::Observer, public LockCycleListener {
  public:
-  UnsavedSettingsNotice(Dialogs& dialogs, const LockState& state, Window& preferences)
-      : dialogs_(dialogs), state_(state), preferences_(preferences) {}
+  UnsavedSettingsNotice(Dialogs& dialogs, const Locale& locale, const LockState& state, Window& preferences)
+      : dialogs_(dialogs), locale_(locale), state_(state), preferences_(preferences) {}
 
   void settingsNotSaved(const std::string& reason) override;
   void settingsSaved() override { due_.reset(); }
@@ -30,6 +31,7 @@ class UnsavedSettingsNotice : public SettingsStore::Observer, public LockCycleLi
 
  private:
   Dialogs& dialogs_;
+  const Locale& locale_;
   const LockState& state_;
   Window& preferences_;
   // The reason not told yet.

@@ -30,6 +30,8 @@ struct PreferencesOutlets {
   std::shared_ptr<DatePicker> timeoutTime;
   std::shared_ptr<CheckBox> timeoutCheck;
   std::shared_ptr<NumberTextField> timeoutTextBox;
+  // The unit after it, in the plural form of the number in it.
+  std::shared_ptr<TextField> timeoutUnit;
   std::shared_ptr<CheckBox> dimCheck;
   std::shared_ptr<NumberTextField> brightnessText;
 

@@ -2,6 +2,7 @@
 #include "status/caps_lock_notice.h"
 
 #include "appearance/layout.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -9,7 +10,7 @@ void CapsLockNotice::capslockOn() {
   if (!settings_.showCapslock) return;
   const Size size = layout_.lockScreenSize();
   auto& notice = *elements_.capslockText;
-  notice.setStringValue("Caps Lock Is On");
+  notice.setStringValue(SG_TR("Stillgate", "Caps Lock Is On"));
   notice.setFrame(makeRect(size.width - 140, 0, 140, 23));
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/translatable.h"
+
 namespace sg {
 
 namespace {
@@ -55,13 +57,13 @@ void MusicPanel::updateiTunes() {
                                                    [this] { updateiTunes(); });
       }
       stateImage("playblack", "playwhite");
-      prefix = "Now Playing: ";
+      prefix = platform_.locale().translated(SG_TR("Stillgate", "Now Playing: "));
       break;
     }
     case PlayerState::paused:
       musicShownPaused_ = true;
       stateImage("pauseblack", "pausewhite");
-      prefix = "Now Paused: ";
+      prefix = platform_.locale().translated(SG_TR("Stillgate", "Now Paused: "));
       break;
     case PlayerState::fastForwarding:
       stateImage("FastForward", "FastForwardWhite");

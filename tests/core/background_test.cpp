@@ -236,9 +236,11 @@ TEST_F(BackgroundTest, ItemColouringFollowsTheLightnessUnderTheLock) {
     int stored;
     int chosen;    // as written to the file
     int inMemory;  // as the program goes on
+    // White on a light grey or on yellow does not read: outlined.
+    bool outlined = false;
   };
-  for (const Case& c : {Case{"1440x900 1 1 1", 0, 1, 1}, Case{"1440x900 0.8 0.8 0.8", 1, 0, 0},
-                        Case{"1440x900 0.5 0.5 0.5", 1, 0, 0}, Case{"1440x900 1 1 0", 0, 0, 0},
+  for (const Case& c : {Case{"1440x900 1 1 1", 0, 1, 1}, Case{"1440x900 0.8 0.8 0.8", 1, 0, 0, true},
+                        Case{"1440x900 0.5 0.5 0.5", 1, 0, 0}, Case{"1440x900 1 1 0", 0, 0, 0, true},
                         Case{"1440x900 0 0 1", 0, 0, 0}, Case{"1440x900 1 1 1", 5, 1, 5}}) {
     startCustom(c.picture, {{"textColor", c.stored}});
     EXPECT_EQ(properties().at("textColor").intValue(), c.chosen) << c.picture;
@@ -251,8 +253,9 @@ TEST_F(BackgroundTest, ItemColouringFollowsTheLightnessUnderTheLock) {
     if (c.inMemory == c.chosen) {
       EXPECT_EQ(elements().doNotDisturb->image()->name(), black ? "donotdisturbblack" : "donotdisturbwhite")
           << c.picture;
-      const Shadow shadow =
-          black ? Shadow{Color::white(0.4), 0, {0, 1}} : Shadow{Color::black(0.8), 2, {0, 2}};
+      const Shadow shadow = c.outlined ? Shadow{Color::black(0.9), 3, {0, 0}}
+                            : black    ? Shadow{Color::white(0.4), 0, {0, 1}}
+                                       : Shadow{Color::black(0.8), 2, {0, 2}};
       EXPECT_EQ(elements().time->shadow(), shadow) << c.picture;
     }
   }

@@ -379,6 +379,29 @@ TEST_F(PreferencesTest, AFailedBackgroundOpensTheAppearanceTabAfterTheUnlock) {
   EXPECT_EQ(platform.dialogsService.sheets.back().buttons, std::vector<std::string>{"OK"});
 }
 
+TEST_F(PreferencesTest, TheUnitAfterTheTimeoutTakesThePluralFormOfItsNumber) {
+  platform.localeService.plurals["minutes"] = {"minute", "minutes"};
+  startWith({{"timeout", true}, {"timeoutTime", 1}});
+  open();
+  EXPECT_EQ(o().timeoutUnit->stringValue(), "minute");
+  EXPECT_TRUE(o().timeoutUnit->isVerbatim());
+  // A fraction takes the form for many, as does 0.
+  for (const auto& [text, unit] : std::vector<std::pair<std::string, std::string>>{{"5", "minutes"},
+                                                                                   {"1", "minute"},
+                                                                                   {"2.5", "minutes"},
+                                                                                   {"0.5", "minutes"},
+                                                                                   {"0", "minutes"},
+                                                                                   {"1e40", "minutes"},
+                                                                                   {"nan", "minutes"}}) {
+    commit(*o().timeoutTextBox, text);
+    EXPECT_EQ(o().timeoutUnit->stringValue(), unit) << text;
+  }
+  commit(*o().timeoutTextBox, "1");
+  window().close();
+  open();
+  EXPECT_EQ(o().timeoutUnit->stringValue(), "minute");
+}
+
 TEST_F(PreferencesTest, TheTextColourFollowsTheCellCalledWhite) {
   startWith({{"textColor", 0}});
   open();

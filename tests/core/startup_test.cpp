@@ -252,7 +252,9 @@ TEST_F(StartupTest, LockImageByType) {
 }
 
 TEST_F(StartupTest, ElementsStartStyled) {
-  startWith({{"textColor", 1}});
+  // Black items on a light picture, where they read.
+  platform.workspaceService.files["file:///pictures/light.png"] = "1440x900 0.9 0.9 0.9";
+  startWith({{"textColor", 1}, {"desktopImageType", 2}, {"desktopImageURL", "file:///pictures/light.png"}});
   const auto& e = delegate->elements();
   const auto& content = lockWindow().contentView()->subviews();
   // The base of the lock window, with the lock image above it.

@@ -42,9 +42,10 @@ APPLICATION = "stillgate"
 POLL = 0.1
 
 
-def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab"):
+def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab", title="General"):
     """Starts the program with the tray and opens its preferences from the
-    tray menu by keys: the menu is not on the accessibility bus."""
+    tray menu by keys: the menu is not on the accessibility bus. `title` is
+    the first tab's in the program's language."""
     session.write_password(password)
     session.write_settings(settings)
     session.start_tray()
@@ -63,7 +64,7 @@ def open_preferences(session, settings=FIRST_RUN_SETTINGS, password="ab"):
                 raise
     # Lock Screen, Lock In, then Preferences… past the separator.
     session.xdotool("key", "Down", "Down", "Down", "Return")
-    return ui, ui.window("General")
+    return ui, ui.window(title)
 
 
 class Accessibility:
@@ -96,6 +97,15 @@ class Accessibility:
         if "error" in answer:
             raise AssertionError(f"accessibility: {answer['error']}")
         return answer["value"]
+
+    def watch_menus(self):
+        """From now on, keeps each popup menu of the program that shows."""
+        self.ask({"op": "watch_menus"})
+
+    def menus(self):
+        """The popup menus shown since watch_menus(), each as its entries'
+        names, where an entry with a submenu is [name, [its entries]]."""
+        return self.ask({"op": "menus"})
 
     def window(self, title):
         """The program's window of that title, once it shows."""
@@ -207,6 +217,7 @@ class Widget:
 
 def _serve():
     import pyatspi  # only here: the test process never opens the bus itself
+    from gi.repository import GLib
 
     # Entries of a combo box are in the tree whether it is open or not, and
     # their names repeat from one combo box to the next.
@@ -295,8 +306,34 @@ def _serve():
             seen["value"] = node.queryValue().currentValue
         return seen
 
+    # A popup menu is in no window's tree: it is seen as it shows, by the
+    # event that tells so, which waits for us among the bus's messages.
+    menus = []
+
+    def entries(node):
+        listed = []
+        for child in node:
+            if child is not None:
+                listed.append([child.name, entries(child)] if child.childCount else child.name)
+        return listed
+
+    def menu_shown(event):
+        try:
+            if event.detail1 and event.source.getRoleName() == "popup menu":
+                menus.append(entries(event.source))
+        except Exception:  # gone before we looked
+            pass
+
     def answer(request):
         op = request["op"]
+        if op == "watch_menus":
+            pyatspi.Registry.registerEventListener(menu_shown, "object:state-changed:showing")
+            return None
+        if op == "menus":
+            context = GLib.MainContext.default()
+            while context.pending():
+                context.iteration(False)
+            return menus
         if op == "windows":
             return [child.name for child in windows()]
         if op == "window":

@@ -93,6 +93,30 @@ class CustomPicture(unittest.TestCase):
             wait_for(lambda: session.settings().get("textColor") == 1, "black items stored")
 
 
+def lightest(shot, left, top, right, bottom):
+    """The greatest mean of red, green and blue within the rectangle."""
+    width, _, data = shot
+    return max(sum(data[3 * (y * width + x):3 * (y * width + x) + 3]) // 3
+               for y in range(top, bottom) for x in range(left, right))
+
+
+class ItemContrast(unittest.TestCase):
+    def test_black_items_on_dark_linen_are_outlined_in_white(self):
+        with Session() as session:
+            session.write_password(PASSWORD)
+            session.write_settings(dict(FIRST_RUN_SETTINGS, desktopImageType=1, textColor=1))
+            session.start_program()
+            session.lock()
+            # The clock's band on 1280 x 800: 400 wide in the middle, 70 to
+            # 150 from the top. Black digits on linen, the darkest of greys,
+            # have nothing lighter than the linen about them but an outline.
+            linen = lightest(session.screenshot(), 40, 300, 240, 500)
+            wait_for(lambda: lightest(session.screenshot(), 440, 70, 840, 150) > linen + 100,
+                     lambda: f"an outline lighter than the linen ({linen}) about the clock, shown: "
+                             f"{lightest(session.screenshot(), 440, 70, 840, 150)}")
+            self.assertEqual(session.settings().get("textColor"), 1)
+
+
 class ClearBackground(unittest.TestCase):
     def test_shows_the_desktop_as_it_was_at_the_lock_never_as_it_goes_on(self):
         with Session(screen="2048x768x24", xrandr=TWO_MONITORS) as session:

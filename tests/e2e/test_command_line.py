@@ -19,6 +19,8 @@ from harness import (BUS_NAME, FIRST_RUN_SETTINGS, INTERFACE, OBJECT_PATH, STILL
 VERSION = os.environ["STILLGATE_VERSION"]
 PASSWORD = "abc"
 USAGE = "Usage: stillgate [--lock [--wait] | --preferences]\n"
+# English, whatever language the tests run in.
+LANGUAGE_VARIABLES_C = {"LC_ALL": "C"}
 # The preferences window opens on its General tab, named after it.
 PREFERENCES = "General"
 PREFERENCES_REFUSED = ("stillgate: the preferences were not opened: the screen is locked; nothing opens over "
@@ -128,8 +130,14 @@ class BusMonitor:
 class WrongUse(unittest.TestCase):
     def run_alone(self, *arguments):
         """Runs the program with no display and no bus to reach."""
+        return self.run_in(LANGUAGE_VARIABLES_C, *arguments)
+
+    def run_in(self, language, *arguments):
+        """As run_alone(), with the language variables given and no others."""
         env = {key: value for key, value in os.environ.items()
-               if key not in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+               if key not in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+                              "LANG")}
+        env.update(language)
         return subprocess.run([STILLGATE, *arguments], env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, text=True, timeout=30)
 
@@ -140,6 +148,23 @@ class WrongUse(unittest.TestCase):
                 result = self.run_alone(*arguments)
                 self.assertEqual((result.returncode, result.stderr), (0, ""))
                 self.assertTrue(result.stdout.startswith(expected), result.stdout)
+
+    def test_the_help_and_a_wrong_use_are_told_in_the_language_of_the_locale(self):
+        for language, usage, unknown in [
+            ({"LANGUAGE": "de"}, "Aufruf: stillgate [--lock [--wait] | --preferences]\n", "unbekannte Option"),
+            ({"LANGUAGE": "fr"}, "Usage\u00a0: stillgate [--lock [--wait] | --preferences]\n", "option inconnue"),
+            ({"LC_MESSAGES": "es_ES.UTF-8"}, "Uso: stillgate [--lock [--wait] | --preferences]\n",
+             "opción desconocida"),
+            (LANGUAGE_VARIABLES_C, USAGE, "unknown option"),
+        ]:
+            with self.subTest(language):
+                result = self.run_in(language, "--help")
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertTrue(result.stdout.startswith(usage), result.stdout)
+                result = self.run_in(language, "--frobnicate")
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                self.assertTrue(result.stderr.startswith(f"stillgate: {unknown} --frobnicate\n{usage}"),
+                                result.stderr)
 
     def test_unknown_options_give_the_usage_and_status_2(self):
         for arguments in (["--frobnicate"], ["-l"], ["lock"], ["--lock", "--bogus"], ["--wait"],

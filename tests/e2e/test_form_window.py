@@ -4,14 +4,63 @@ tabs from wherever the window manager put it, a field tells Return from the
 keypad's Enter, and the open panel's file is read back whatever its name."""
 
 import os
+import subprocess
 import unittest
 from urllib.parse import unquote, urlsplit
 
 from a11y import POLL, open_preferences
-from harness import Session, wait_for
+from harness import HANG_GUARD, STILLGATE, Session, wait_for
+
+
+TABS = ["General", "Appearance", "Animations", "Security", "Shortcuts", "Remote Lock"]
 
 
 class FormWindow(unittest.TestCase):
+    def test_the_keyboard_moves_between_the_tabs_and_closes_the_window(self):
+        with Session(accessibility=True) as session:
+            ui, _ = open_preferences(session)
+            window = session.find_windows("General")[0]
+
+            def press(keys):
+                session.xdotool("windowfocus", "--sync", str(window))
+                session.xdotool("key", keys)
+
+            def shown():
+                return next((tab for tab in TABS if session.find_windows(tab) == [window]), None)
+
+            # Ctrl+Tab through all six and round to the first again; then
+            # back and forth by the other keys.
+            at = 0
+            for keys, step in [("ctrl+Tab", 1)] * len(TABS) + [
+                    ("ctrl+shift+Tab", -1), ("ctrl+shift+Tab", -1), ("ctrl+Next", 1), ("ctrl+Prior", -1),
+                    ("ctrl+Prior", -1)]:
+                with self.subTest(keys=keys, at=TABS[at]):
+                    press(keys)
+                    at = (at + step) % len(TABS)
+                    wait_for(lambda: shown() == TABS[at], lambda: f"{TABS[at]!r}, shown: {shown()!r}")
+                    # The tab's own widgets, not only its title; each of
+                    # them named for assistive technology, but the panes
+                    # that hold them.
+                    widgets = ui.window(TABS[at]).widgets()
+                    self.assertIn(("check box", TABS[at]), widgets)
+                    self.assertEqual([role for role, name in widgets if not name and role != "filler"], [])
+            self.assertEqual(TABS[at], "Security")
+            # The focus is on the first control of the tab shown, and Tab
+            # goes on to the next.
+            security = ui.window("Security")
+            for field in ("Current password", "New password"):
+                wait_for(lambda: "focused" in security.widget("password text", field).states(),
+                         f"{field!r} focused")
+                press("Tab")
+
+            for keys in ("Escape", "ctrl+w"):
+                with self.subTest(close=keys):
+                    press(keys)
+                    wait_for(lambda: "Map State: IsUnMapped" in session.window_info(window), "the window closed")
+                    session.assert_running()
+                    subprocess.run([STILLGATE, "--preferences"], env=session.env, check=True, timeout=HANG_GUARD)
+                    wait_for(lambda: "Map State: IsViewable" in session.window_info(window), "the window again")
+
     def test_tabs_keep_the_top_edge_where_the_window_manager_put_it(self):
         with Session(accessibility=True) as session:
             session._spawn(["openbox", "--sm-disable"], "openbox.log")

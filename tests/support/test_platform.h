@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/translatable.h"
 #include "support/virtual_run_loop.h"
 
 namespace sg::test {
@@ -306,6 +307,16 @@ class TestLocale : public Locale {
   // Dates are read in UTC here.
   PlistDate currentDate() const override;
   HourMinute hourMinuteOf(PlistDate date) const override;
+  // English is the only language here.
+  std::string translated(const std::string& english) const override { return english; }
+  // A language with plural forms as English has them: a text's form for
+  // one, and for any other count.
+  std::map<std::string, std::pair<std::string, std::string>> plurals;
+  std::string translated(const std::string& english, int count) const override {
+    const auto found = plurals.find(english);
+    if (found == plurals.end()) return numbered(english, count);
+    return numbered(count == 1 ? found->second.first : found->second.second, count);
+  }
 };
 
 // Alerts and sheets are recorded; a test answers a sheet with answer().

@@ -29,6 +29,8 @@
 #include "platform/linux/qt/linux_locale.h"
 #include "platform/linux/qt/linux_status_bar.h"
 #include "platform/linux/qt/linux_text_measurement.h"
+#include "platform/linux/qt/scene_accessible.h"
+#include "platform/linux/qt/translations.h"
 #include "platform/linux/x11/forwarded_keys.h"
 #include "platform/linux/x11/linux_hot_keys.h"
 #include "platform/linux/x11/linux_presentation.h"
@@ -66,6 +68,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
   // resize counts as the root's: a monitor added while we were busy would
   // go unseen, and uncovered. Set after the application, which turns it on.
   QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+  installSceneAccessibility();
   return application;
 }
 
@@ -74,6 +77,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
 LinuxPlatform::LinuxPlatform(int& argc, char** argv)
     : application_(makeApplication(argc, argv)),
       resources_(std::make_unique<ResourceLocator>()),
+      translations_(std::make_unique<Translations>(*resources_)),
       log_(std::make_unique<LinuxLog>()),
       clock_(std::make_unique<ShiftedClock>(*log_)),
       runLoop_(std::make_unique<LinuxRunLoop>(*clock_)),

@@ -35,6 +35,7 @@ class LinuxWindowRegistry;
 class LinuxWorkspace;
 class ResourceLocator;
 class ShiftedClock;
+class Translations;
 
 // The desktop on Linux: Qt's application and event loop, X11 through xcb,
 // the session and system buses.
@@ -79,6 +80,7 @@ class LinuxPlatform : public Platform {
   // The application comes first and goes last: every service needs it.
   std::unique_ptr<QApplication> application_;
   std::unique_ptr<ResourceLocator> resources_;
+  std::unique_ptr<Translations> translations_;
   std::unique_ptr<LinuxLog> log_;
   std::unique_ptr<ShiftedClock> clock_;
   std::unique_ptr<LinuxRunLoop> runLoop_;

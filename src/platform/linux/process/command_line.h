@@ -22,8 +22,9 @@ struct CommandLine {
   bool wait = false;
   // A guard started us again in the locked state after a crash.
   bool restarted = false;
-  // What was wrong, for invalid.
+  // What was wrong, for invalid, in English; "%1" stands for the argument.
   std::string error;
+  std::string errorArgument;
 
   static CommandLine parse(int argc, char** argv);
   static const char* usage();

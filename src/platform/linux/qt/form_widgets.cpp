@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/qt/linux_images.h"
+#include "platform/linux/qt/translations.h"
 
 namespace sg {
 
@@ -42,12 +43,14 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The name given for assistive technology, else the control's title, else
 // the text it shows: a name is given where the title alone is ambiguous,
-// as with a row of buttons repeated for another purpose.
-void name(QWidget& widget, const View& view, const std::string& title, const std::string& shown = {}) {
+// as with a row of buttons repeated for another purpose. Ours are
+// translated; a text shown as it is stays so.
+void name(QWidget& widget, const View& view, const std::string& title, const std::string& shown = {},
+          bool shownAsItIs = false) {
   const std::string& chosen = !view.accessibleName().empty() ? view.accessibleName()
                               : !title.empty()               ? title
                                                              : shown;
-  const QString wanted = text(chosen);
+  const QString wanted = shownAsItIs && &chosen == &shown ? text(chosen) : translated(chosen);
   if (widget.accessibleName() != wanted) widget.setAccessibleName(wanted);
 }
 
@@ -130,7 +133,7 @@ Made switchButton(CheckBox& box, QAbstractButton* widget, const Changed& changed
     changed();
   });
   return {widget, [&box, widget] {
-            if (widget->text() != text(box.title())) widget->setText(text(box.title()));
+            if (widget->text() != translated(box.title())) widget->setText(translated(box.title()));
             const QSignalBlocker blocker(widget);
             widget->setChecked(box.state());
             widget->setEnabled(box.isEnabled());
@@ -147,7 +150,7 @@ Made radioGroup(RadioGroup& radio, QWidget* parent, const Changed& changed) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* group = new QButtonGroup(widget);
   for (std::size_t i = 0; i < radio.cells().size(); ++i) {
-    auto* cell = new QRadioButton(text(radio.cells()[i]), widget);
+    auto* cell = new QRadioButton(translated(radio.cells()[i]), widget);
     layout->addWidget(cell);
     group->addButton(cell, int(i));
   }
@@ -160,7 +163,7 @@ Made radioGroup(RadioGroup& radio, QWidget* parent, const Changed& changed) {
             if (std::size_t(cells.size()) != radio.cells().size()) return false;
             for (QAbstractButton* cell : cells) {
               const int index = group->id(cell);
-              const QString title = text(radio.cells()[std::size_t(index)]);
+              const QString title = translated(radio.cells()[std::size_t(index)]);
               if (cell->text() != title) cell->setText(title);
               const QSignalBlocker blocker(cell);
               cell->setChecked(index == radio.selectedCell());
@@ -182,14 +185,14 @@ Made popUpButton(PopUpButton& popUp, QWidget* parent, const Changed& changed) {
             const QSignalBlocker blocker(widget);
             bool same = widget->count() == int(items.size());
             for (int i = 0; same && i < widget->count(); ++i)
-              same = widget->itemText(i) == text(items[std::size_t(i)]->title());
+              same = widget->itemText(i) == translated(items[std::size_t(i)]->title());
             if (!same) {
               widget->clear();
               for (const auto& item : items)
                 if (item->isSeparator())
                   widget->insertSeparator(widget->count());
                 else
-                  widget->addItem(text(item->title()));
+                  widget->addItem(translated(item->title()));
             }
             if (auto* entries = qobject_cast<QStandardItemModel*>(widget->model()))
               for (std::size_t i = 0; i < items.size(); ++i) {
@@ -202,7 +205,7 @@ Made popUpButton(PopUpButton& popUp, QWidget* parent, const Changed& changed) {
             widget->setEnabled(popUp.isEnabled());
             // On Linux, Qt names a combo box by its entry; what it is for
             // goes in the description.
-            const QString description = text(popUp.accessibleName());
+            const QString description = translated(popUp.accessibleName());
             if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
             name(*widget, popUp, {});
             return true;
@@ -290,13 +293,15 @@ Made label(TextField& field, QWidget* parent) {
   if (dynamic_cast<SelectableText*>(&field))
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return {widget, [&field, widget] {
-            if (widget->text() != text(field.stringValue())) widget->setText(text(field.stringValue()));
+            const bool asItIs = field.isVerbatim() || dynamic_cast<SelectableText*>(&field);
+            const QString shown = asItIs ? text(field.stringValue()) : translated(field.stringValue());
+            if (widget->text() != shown) widget->setText(shown);
             applyFont(*widget, field.font());
             widget->setAlignment(alignmentOf(field.alignment()));
             // Wrapped where the frame has room for more than one line.
             widget->setWordWrap(field.frame().size.height >= 2 * widget->fontMetrics().height());
             widget->setEnabled(field.isEnabled());
-            name(*widget, field, {}, field.stringValue());
+            name(*widget, field, {}, field.stringValue(), asItIs);
             return !typedIn(field);
           }};
 }
@@ -308,7 +313,7 @@ Made button(Button& button, QWidget* parent, const Changed& changed) {
     changed();
   });
   return {widget, [&button, widget, shown = ImagePtr()]() mutable {
-            if (widget->text() != text(button.title())) widget->setText(text(button.title()));
+            if (widget->text() != translated(button.title())) widget->setText(translated(button.title()));
             if (button.image() != shown) {
               shown = button.image();
               const QSize size =

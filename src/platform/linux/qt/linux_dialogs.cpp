@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "platform/linux/qt/linux_form_window.h"
+#include "platform/linux/qt/translations.h"
 #include "platform/linux/x11/linux_window.h"
 
 namespace sg {
@@ -22,7 +23,7 @@ QMessageBox* makeBox(QWidget* parent, const std::string& message) {
   auto* box = new QMessageBox(parent);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(QStringLiteral("Stillgate"));
-  box->setText(QString::fromStdString(message));
+  box->setText(translated(message));
   box->setIcon(QMessageBox::NoIcon);
   return box;
 }
@@ -46,7 +47,7 @@ void LinuxDialogs::sheet(Window& window, const std::string& message, const std::
   auto* box = makeBox(nativeWidget(window), message);
   std::vector<QAbstractButton*> added;
   for (const auto& title : buttons) {
-    auto* button = box->addButton(QString::fromStdString(title), QMessageBox::ActionRole);
+    auto* button = box->addButton(translated(title), QMessageBox::ActionRole);
     added.push_back(button);
   }
   if (!added.empty()) box->setDefaultButton(static_cast<QPushButton*>(added.front()));
@@ -61,7 +62,7 @@ void LinuxDialogs::sheet(Window& window, const std::string& message, const std::
 void LinuxDialogs::openPanel(Window& window, const std::string& message,
                              std::function<void(int result, const std::string& url)> done) {
   const QString folder = folder_.empty() ? QDir::homePath() : QString::fromStdString(folder_);
-  auto* dialog = new QFileDialog(nativeWidget(window), QString::fromStdString(message), folder);
+  auto* dialog = new QFileDialog(nativeWidget(window), translated(message), folder);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   // Our own dialog rather than the desktop portal's: the same everywhere,
   // and reachable by the tests over the accessibility bus.
@@ -71,7 +72,7 @@ void LinuxDialogs::openPanel(Window& window, const std::string& message,
   // Also in the dialog, below its rows: not every window manager shows a
   // title.
   if (auto* rows = qobject_cast<QGridLayout*>(dialog->layout())) {
-    auto* label = new QLabel(QString::fromStdString(message), dialog);
+    auto* label = new QLabel(translated(message), dialog);
     label->setWordWrap(true);
     rows->addWidget(label, rows->rowCount(), 0, 1, rows->columnCount());
   }

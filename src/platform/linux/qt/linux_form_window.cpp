@@ -3,12 +3,18 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/controls.h"
 #include "platform/linux/qt/form_widgets.h"
+#include "platform/linux/qt/translations.h"
 #include "platform/linux/x11/linux_screens.h"
 #include "platform/services/images.h"
 
@@ -58,7 +64,7 @@ LinuxFormWindow::Native::Native(LinuxFormWindow& owner)
       toolbar(new QToolBar(&widget)),
       animation(&widget, "geometry") {
   widget.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  widget.setWindowTitle(QString::fromStdString(owner.title()));
+  widget.setWindowTitle(translated(owner.title()));
   widget.setCentralWidget(area);
   toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolbar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
@@ -66,10 +72,28 @@ LinuxFormWindow::Native::Native(LinuxFormWindow& owner)
   // Nothing offers to hide it.
   toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolbar->hide();
+  toolbar->setAccessibleName(QCoreApplication::translate("Stillgate", "Tabs"));
+  // Shown where the tabs do not all fit.
+  if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QCoreApplication::translate("Stillgate", "More tabs"));
   widget.addToolBar(Qt::TopToolBarArea, toolbar);
   animation.setDuration(kFrameAnimationMs);
   animation.setEasingCurve(QEasingCurve::InOutQuad);
   QObject::connect(&animation, &QPropertyAnimation::finished, [&owner] { owner.settle(); });
+  // The keys of a tabbed window of the desktop; a window that cannot be
+  // closed stays, as with its close button.
+  const auto shortcut = [this](const QKeySequence& keys, const std::function<void()>& action) {
+    QObject::connect(new QShortcut(keys, &widget), &QShortcut::activated, &widget, action);
+  };
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    shortcut(keys, [&owner] { owner.performClose(); });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    shortcut(keys, [&owner] { owner.stepTab(1); });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+    shortcut(keys, [&owner] { owner.stepTab(-1); });
 }
 
 LinuxFormWindow::LinuxFormWindow(Rect frame, LinuxScreens& screens, Images& images)
@@ -103,7 +127,7 @@ void LinuxFormWindow::keyStatusDidChange() {
 }
 
 void LinuxFormWindow::titleDidChange() {
-  if (native_) native_->widget.setWindowTitle(QString::fromStdString(title()));
+  if (native_) native_->widget.setWindowTitle(translated(title()));
 }
 
 void LinuxFormWindow::scheduleRefresh() {
@@ -114,12 +138,40 @@ void LinuxFormWindow::refresh() {
   refreshTimer_.stop();
   if (!native_) return;
   if (!content_ || contentView().get() != shownContent_ || !content_->sync()) {
+    // The keyboard's focus, if it was among the widgets going, goes to the
+    // first control of those that come, and Tab goes on from there.
+    QWidget* focused = native_->widget.focusWidget();
+    const bool hadFocus = !focused || (content_ && content_->root().isAncestorOf(focused));
     content_.reset();
     content_ = std::make_unique<FormWidgets>(contentView(), *native_->area, [this] { scheduleRefresh(); });
     shownContent_ = contentView().get();
+    if (hadFocus) focusFirstControl();
   }
   refreshToolbar();
   layOut();
+}
+
+void LinuxFormWindow::focusFirstControl() {
+  QWidget& root = content_->root();
+  for (QWidget* next = root.nextInFocusChain(); next != &root && root.isAncestorOf(next);
+       next = next->nextInFocusChain())
+    if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(&root)) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+void LinuxFormWindow::stepTab(int step) {
+  const auto& model = toolbar();
+  if (!model || model->items().empty()) return;
+  const auto& items = model->items();
+  const auto count = std::ptrdiff_t(items.size());
+  const auto at = std::find_if(items.begin(), items.end(), [&model](const Toolbar::Item& item) {
+    return item.identifier == model->selectedItemIdentifier();
+  });
+  const std::ptrdiff_t index = at == items.end() ? 0 : ((at - items.begin()) + step + count) % count;
+  model->click(items[std::size_t(index)].identifier);
+  scheduleRefresh();
 }
 
 void LinuxFormWindow::refreshToolbar() {
@@ -130,7 +182,7 @@ void LinuxFormWindow::refreshToolbar() {
   if (model.get() != shownToolbar_ || itemsOf(*model) != toolbarItems_) {
     for (QAction* action : bar->actions()) delete action;
     for (const auto& item : model->items()) {
-      QAction* action = bar->addAction(QString::fromStdString(item.label));
+      QAction* action = bar->addAction(translated(item.label));
       action->setCheckable(true);
       if (const ImagePtr image = item.imageName.empty() ? nullptr : images_.imageNamed(item.imageName))
         action->setIcon(QIcon(pixmapOf(*image, QSize(kToolbarIconSize, kToolbarIconSize))));
@@ -139,6 +191,10 @@ void LinuxFormWindow::refreshToolbar() {
         scheduleRefresh();
       });
     }
+    // A tab, to assistive technology, and named by its label.
+    for (QAction* action : bar->actions())
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+        button->setAccessibleName(action->text());
     shownToolbar_ = model.get();
     toolbarItems_ = itemsOf(*model);
   }

@@ -91,6 +91,9 @@ class LinuxFormWindow : public Window {
   void scheduleRefresh();
   void refresh();
   void refreshToolbar();
+  void focusFirstControl();
+  // The tab `step` places after the selected one, around the end.
+  void stepTab(int step);
   void layOut();
   QRect home() const;
   void place();

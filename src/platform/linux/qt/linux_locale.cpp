@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/linux_locale.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+
+#include "platform/linux/qt/translations.h"
+#include "platform/translatable.h"
 
 namespace sg {
 
@@ -43,6 +47,14 @@ HourMinute LinuxLocale::hourMinuteOf(PlistDate date) const {
 HourMinute LinuxLocale::currentHourMinute() const {
   const QTime now = clock_.now().time();
   return {now.hour(), now.minute()};
+}
+
+std::string LinuxLocale::translated(const std::string& english) const {
+  return sg::translated(english).toStdString();
+}
+
+std::string LinuxLocale::translated(const std::string& english, int count) const {
+  return QCoreApplication::translate(kTextContext, english.c_str(), nullptr, count).toStdString();
 }
 
 }  // namespace sg

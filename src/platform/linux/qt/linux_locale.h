@@ -19,6 +19,8 @@ class LinuxLocale : public Locale {
   HourMinute currentHourMinute() const override;
   PlistDate currentDate() const override;
   HourMinute hourMinuteOf(PlistDate date) const override;
+  std::string translated(const std::string& english) const override;
+  std::string translated(const std::string& english, int count) const override;
 
  private:
   const ShiftedClock& clock_;

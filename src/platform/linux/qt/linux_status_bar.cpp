@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/linux/qt/linux_images.h"
+#include "platform/linux/qt/translations.h"
 #include "platform/linux/x11/x11_display.h"
 
 namespace sg {
@@ -94,7 +95,7 @@ void LinuxStatusBar::createIconWhenTrayExists() {
     return;
   }
   icon_ = std::make_unique<QSystemTrayIcon>(iconOf(image_));
-  icon_->setToolTip(QString::fromStdString(toolTip_));
+  icon_->setToolTip(translated(toolTip_));
   connect(icon_.get(), &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
   icon_->show();
@@ -144,11 +145,11 @@ QMenu* LinuxStatusBar::buildMenu(const Menu& menu, QWidget* parent) {
     }
     if (item->submenu()) {
       QMenu* sub = buildMenu(*item->submenu(), qmenu);
-      sub->setTitle(QString::fromStdString(item->title()));
+      sub->setTitle(translated(item->title()));
       qmenu->addMenu(sub);
       continue;
     }
-    QAction* action = qmenu->addAction(QString::fromStdString(item->title()));
+    QAction* action = qmenu->addAction(translated(item->title()));
     action->setEnabled(item->isEnabled());
     action->setCheckable(item->state());
     action->setChecked(item->state());

@@ -12,6 +12,7 @@
 
 #include "platform/linux/qt/linux_images.h"
 #include "platform/linux/qt/linux_text_measurement.h"
+#include "platform/linux/qt/translations.h"
 
 namespace sg {
 
@@ -79,6 +80,7 @@ QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
 }
 
 QString displayedText(const TextField& field) {
+  if (!field.isEditable() && !field.isVerbatim()) return translated(field.stringValue());
   QString text = QString::fromStdString(field.stringValue());
   if (!field.isSecure()) return text;
   return QString(qsizetype(text.toUcs4().size()), QChar(0x2022));
@@ -100,6 +102,11 @@ bool casts(const std::optional<Shadow>& shadow, QSizeF size) {
   return shadow && shadow->color.alpha > 0 && size.width() >= 1 && size.height() >= 1;
 }
 
+// An outline is the drawing moved round a circle in this many steps, to
+// this part of the blur's reach.
+constexpr int kOutlineSteps = 8;
+constexpr double kOutlineSpread = 0.6;
+
 int shadowMargin(const Shadow& shadow) { return int(std::ceil(std::max(0.0, shadow.blurRadius))); }
 
 // The soft shadow of what `draw` paints in a view of `size`, at `ratio`
@@ -117,6 +124,16 @@ QImage shadowLayer(QPainter::RenderHints hints, const Shadow& shadow, QSizeF siz
     QPainter p(&layer);
     p.setRenderHints(hints);
     p.translate(margin, margin);
+    // A shadow that falls nowhere is an outline: the drawing is spread all
+    // round itself first, so that the outline shows beyond its edges.
+    if (shadow.offset.width == 0 && shadow.offset.height == 0)
+      for (int step = 0; step < kOutlineSteps; ++step) {
+        const double angle = 2 * M_PI * step / kOutlineSteps;
+        p.save();
+        p.translate(std::cos(angle) * margin * kOutlineSpread, std::sin(angle) * margin * kOutlineSpread);
+        draw(p);
+        p.restore();
+      }
     draw(p);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(QRectF(QPointF(-margin, -margin), layer.deviceIndependentSize()), toQColor(shadow.color));
@@ -280,7 +297,7 @@ void ScenePainter::paintContent(QPainter& painter, const View& view) {
     } else if (!button->title().empty()) {
       painter.setPen(Qt::black);
       painter.setFont(fontFor({"", 13}));
-      painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(button->title()));
+      painter.drawText(rect, Qt::AlignCenter, translated(button->title()));
     }
   }
 }

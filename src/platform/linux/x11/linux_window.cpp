@@ -14,6 +14,7 @@
 
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/qt/linux_images.h"
+#include "platform/linux/qt/translations.h"
 #include "platform/linux/x11/linux_presentation.h"
 #include "platform/linux/x11/linux_screens.h"
 #include "platform/linux/x11/linux_window_registry.h"
@@ -160,7 +161,7 @@ void LinuxWindow::makeWidget() {
   // Qt chooses a visual with an alpha channel only as it makes the window.
   widget_->setAttribute(Qt::WA_TranslucentBackground, translucent_);
   widget_->setFocusPolicy(Qt::StrongFocus);
-  widget_->setWindowTitle(QString::fromStdString(title()));
+  widget_->setWindowTitle(translated(title()));
   nativeId_ = uint32_t(widget_->winId());
   told_ = QRect();
   applyBackgroundPixel();
@@ -196,7 +197,7 @@ void LinuxWindow::backgroundDidChange() {
   widget_->update();
 }
 
-void LinuxWindow::titleDidChange() { widget_->setWindowTitle(QString::fromStdString(title())); }
+void LinuxWindow::titleDidChange() { widget_->setWindowTitle(translated(title())); }
 
 void LinuxWindow::handleKey(QKeyEvent& key) {
   if (const auto event = LinuxEvents::translate(key)) deliverKey(*event);

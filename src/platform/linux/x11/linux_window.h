@@ -26,6 +26,7 @@ void closePopups();
 class SceneWidget : public QWidget {
  public:
   explicit SceneWidget(LinuxWindow& owner);
+  const LinuxWindow& owner() const { return owner_; }
 
  protected:
   bool event(QEvent* event) override;
