@@ -140,9 +140,14 @@ class TextField : public View {
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isSecure() const { return secure_; }
+  // A secure field overwrites what it held before it lets go of it, so that
+  // no typed password stays behind in memory that is given back.
   void setSecure(bool secure);
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
+  // Shown, dimmed and never masked, while the field is empty.
+  const std::string& placeholderString() const { return placeholder_; }
+  void setPlaceholderString(std::string placeholder);
 
   // Editing by keys while the field has the focus, as in a line edit of
   // the desktop with its cursor at the end: characters are added there,
@@ -168,6 +173,7 @@ class TextField : public View {
 
  private:
   std::string text_;
+  std::string placeholder_;
   Font font_;
   Color textColor_ = Color::black();
   std::optional<Color> backgroundColor_;
@@ -181,6 +187,7 @@ class TextField : public View {
   std::function<void()> action_;
 
   void eraseFrom(std::size_t start);
+  void append(std::string more);
 };
 
 class Button : public View {
