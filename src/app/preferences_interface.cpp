@@ -176,7 +176,7 @@ void buildAnimations(PreferencesOutlets& o) {
 }
 
 void buildSecurity(PreferencesOutlets& o) {
-  Rows rows(250);
+  Rows rows(284);
   rows.add(label("Change the password"), kMargin, rows.next(), 400);
   const auto secure = [&rows](const std::string& title) {
     const double y = rows.next(26);
@@ -193,6 +193,8 @@ void buildSecurity(PreferencesOutlets& o) {
   rows.add(o.changePassword, 310, rows.next(30), 140, 30);
   rows.skip(6);
   o.securityLevelCheck = rows.add(checkBox("The password must be typed in order"), kMargin, rows.next(), 480);
+  o.accountPasswordCheck = rows.add(checkBox("Also unlock with my account password, typed into the field"),
+                                    kMargin, rows.next(), 480);
   o.securityView = rows.view();
 }
 
