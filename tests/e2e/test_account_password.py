@@ -1,0 +1,188 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The account's own password, checked through PAM, as a second way in:
+the real program on a PAM stack of the test's own (pam_wrapper, with its
+pam_matrix module reading a password file of ours)."""
+
+import contextlib
+import glob
+import os
+import pwd
+import time
+import unittest
+
+from harness import FIRST_RUN_SETTINGS, Session, wait_for
+from test_unlock import LOCKED_DOWN, PASSWORD, click, show_field, stays_locked, type_keys, wait_for_unlock
+
+ACCOUNT_PASSWORD = "Tr0ub4dor"
+USER = pwd.getpwuid(os.getuid()).pw_name
+PAM_MATRIX = next(iter(glob.glob("/usr/lib/*/pam_wrapper/pam_matrix.so")), None)
+PAM_EXEC = next(iter(glob.glob("/usr/lib/*/security/pam_exec.so") + glob.glob("/lib/*/security/pam_exec.so")), None)
+# The program's group: root's cannot tell the kernel's marks apart.
+PROGRAM_GROUP = os.getegid() or 65534
+SEPARATE_GROUP = ["setpriv", f"--regid={PROGRAM_GROUP}", "--clear-groups"] if os.getegid() == 0 else []
+REFUSED = "The account password typed on the lock screen was refused."
+NOT_CHECKED = "The account password could not be checked: "
+
+
+def matrix_stack(folder):
+    """Auth and account by pam_matrix, against the passdb in `folder`."""
+    passdb = os.path.join(folder, "passdb")
+    return (f"auth required {PAM_MATRIX} passdb={passdb}\n"
+            f"account required {PAM_MATRIX} passdb={passdb}\n")
+
+
+@contextlib.contextmanager
+def account_session(use_account_password, stack=None):
+    """A program with the stored PASSWORD and the account's password in a
+    passdb, its option as given, on pam_matrix unless `stack` (a function
+    of the stack's folder) says otherwise; started, not locked."""
+    with Session() as session:
+        folder = os.path.join(session.root, "pam.d")
+        os.mkdir(folder)
+        session.use_pam_stack((stack or matrix_stack)(folder))
+        with open(os.path.join(folder, "passdb"), "w") as passdb:
+            passdb.write(f"{USER}:{ACCOUNT_PASSWORD}:stillgate\n")
+        session.write_password(PASSWORD)
+        session.write_settings(dict(FIRST_RUN_SETTINGS, orderMatters=True, useAccountPassword=use_account_password))
+        # A group of its own where we are root, so that the owner of its
+        # files in /proc tells whether it is dumpable (below).
+        session.start_program(prefix=SEPARATE_GROUP)
+        yield session
+
+
+def lock_and_show_field(session):
+    """Locks, shows the field and clicks into it once the typed password is
+    taken; answers the lock windows."""
+    lock_windows = session.lock()
+    locked_at = time.monotonic()
+    click(session, *show_field(session))
+    time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
+    return lock_windows
+
+
+def enter(session, text):
+    type_keys(session, text)
+    session.xdotool("key", "Return")
+
+
+def running(script):
+    """Whether a process runs `script`."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        with contextlib.suppress(OSError), open(f"/proc/{pid}/cmdline") as cmdline:
+            if script in cmdline.read().split("\0"):
+                return True
+    return False
+
+
+def dumpable(pid):
+    """Whether the process is dumpable, as the kernel shows it: the files of
+    a dumpable process in /proc belong to its own group, those of one that
+    is not to root's, and with them the core file and ptrace."""
+    return os.stat(f"/proc/{pid}/status").st_gid == PROGRAM_GROUP
+
+
+@unittest.skipUnless(PAM_MATRIX, "pam_matrix.so of libpam-wrapper is not installed")
+class AccountPassword(unittest.TestCase):
+    def test_what_the_field_takes_with_the_option_on_and_off(self):
+        # Each row, in a lock of its own: what is entered in the field, then
+        # whether that unlocks, and whether a refusal is logged.
+        for option, rows in [
+            (True, [
+                ("a wrong password stays locked", "Tr0ub4dour", False, True),
+                ("the account's password unlocks", ACCOUNT_PASSWORD, True, False),
+                ("the unlock sequence still unlocks", PASSWORD, True, False),
+            ]),
+            (False, [
+                ("the account's password does not unlock", ACCOUNT_PASSWORD, False, False),
+                ("the unlock sequence unlocks", PASSWORD, True, False),
+            ]),
+        ]:
+            with account_session(option) as session:
+                for name, text, unlocks, refusal in rows:
+                    with self.subTest(option=option, row=name):
+                        lock_windows = lock_and_show_field(session)
+                        refusals = session.log().count(REFUSED)
+                        enter(session, text)
+                        if unlocks:
+                            wait_for_unlock(session)
+                        elif refusal:
+                            wait_for(lambda: session.log().count(REFUSED) > refusals, "the refusal in the log")
+                            self.assertTrue(stays_locked(session, lock_windows))
+                            # Entered, the text left the field: the sequence unlocks.
+                            enter(session, PASSWORD)
+                            wait_for_unlock(session)
+                        else:
+                            self.assertTrue(stays_locked(session, lock_windows))
+                            session.xdotool("key", "Escape")
+                            enter(session, PASSWORD)
+                            wait_for_unlock(session)
+                        self.assertEqual(session.log().count(REFUSED), refusals + int(refusal))
+                self.assertNotIn(ACCOUNT_PASSWORD, session.log())
+                self.assertNotIn(NOT_CHECKED, session.log())
+                session.assert_running()
+
+    def test_a_broken_stack_is_logged_once_and_the_sequence_still_unlocks(self):
+        for name, stack, words in [
+            ("a module that cannot be loaded", lambda folder: "auth required /nonexistent/pam_none.so\n",
+             "Module is unknown"),
+        ]:
+            with self.subTest(name), account_session(True, stack) as session:
+                lock_windows = lock_and_show_field(session)
+                for _ in range(2):
+                    enter(session, ACCOUNT_PASSWORD)
+                    wait_for(lambda: NOT_CHECKED + words in session.log(), "the error in the log")
+                    self.assertTrue(stays_locked(session, lock_windows))
+                # Blind, with the field's focus gone.
+                session.xdotool("key", "Escape")
+                enter(session, PASSWORD)
+                wait_for_unlock(session)
+                self.assertEqual(session.log().count(NOT_CHECKED), 1)
+                self.assertNotIn(ACCOUNT_PASSWORD, session.log())
+
+    @unittest.skipUnless(PAM_EXEC, "pam_exec.so of libpam-modules is not installed")
+    def test_the_lock_screen_goes_on_while_a_check_waits(self):
+        # A stack that waits until the test lets it go, as one that waits on
+        # a fingerprint reader: while it waits the sequence typed into the
+        # field unlocks, which it could not if the check held the lock
+        # screen's loop.
+        # Beside the stack's folder, for pam_wrapper reads every file in it.
+        def waiting_stack(folder):
+            gate = os.path.join(os.path.dirname(folder), "gate")
+            script = os.path.join(os.path.dirname(folder), "wait")
+            with open(script, "w") as file:
+                file.write(f"#!/bin/sh\nwhile [ ! -e {gate} ]; do sleep 0.02; done\n")
+            os.chmod(script, 0o755)
+            return f"auth requisite {PAM_EXEC} quiet {script}\n" + matrix_stack(folder)
+
+        with account_session(True, waiting_stack) as session:
+            script = os.path.join(session.root, "wait")
+            lock_windows = lock_and_show_field(session)
+            enter(session, ACCOUNT_PASSWORD)
+            wait_for(lambda: running(script), "the check to wait at the gate")
+            self.assertTrue(stays_locked(session, lock_windows))
+            enter(session, PASSWORD)
+            wait_for_unlock(session)
+
+            # The next lock checks afresh, and the check that waits answers
+            # once the gate opens.
+            lock_windows = lock_and_show_field(session)
+            enter(session, ACCOUNT_PASSWORD)
+            self.assertTrue(stays_locked(session, lock_windows))
+            open(os.path.join(session.root, "gate"), "w").close()
+            wait_for_unlock(session)
+            self.assertEqual(session.log().count(REFUSED), 0)
+
+    def test_the_program_is_not_dumpable_from_the_first_lock_on(self):
+        with account_session(True) as session:
+            pid = session.program.pid
+            self.assertTrue(dumpable(pid), "not dumpable before any lock")
+            lock_and_show_field(session)
+            self.assertFalse(dumpable(pid), "dumpable while locked")
+            enter(session, ACCOUNT_PASSWORD)
+            wait_for_unlock(session)
+            # What was typed may linger in memory given back: it stays closed.
+            self.assertFalse(dumpable(pid), "dumpable again after the unlock")
+
+
+if __name__ == "__main__":
+    unittest.main()
