@@ -38,6 +38,8 @@ void TypedPassword::checkAccountPassword(TextField& field) {
 }
 
 void TypedPassword::accountPasswordAnswered(const AccountPasswordAnswer& answer) {
+  // A check that the lock's end dropped has nothing left to open.
+  if (!checking_) return;
   setChecking(false);
   TextField* waiting = waiting_;
   waiting_ = nullptr;

@@ -117,6 +117,23 @@ TEST_F(AccountPasswordTest, AWaitingTextIsClearedWhenTheFirstAnswerUnlocks) {
   EXPECT_EQ(checker().checked.size(), 1u);
 }
 
+TEST_F(AccountPasswordTest, AnAnswerThatComesAfterTheLockEndedIsNotTaken) {
+  // A backend whose answer was on its way as the sequence unlocked.
+  lockWith(true);
+  enter(kAccount);
+  const auto late = checker().pending;
+  enter("pw");
+  ASSERT_TRUE(delegate->getUnlocking());
+  platform.loop.advance(2);
+  delegate->lock();
+  platform.loop.advance(0.41);
+  late({Verdict::refused, {}});
+  EXPECT_EQ(platform.logService.count(kRefused), 0);
+  late({Verdict::accepted, {}});
+  EXPECT_TRUE(delegate->isLockActive());
+  EXPECT_FALSE(delegate->getUnlocking());
+}
+
 TEST_F(AccountPasswordTest, AnErrorIsLoggedOnceWithTheSystemsWordsAndTheSecretKeepsWorking) {
   lockWith(true);
   const std::string logged =

@@ -56,13 +56,17 @@ LinuxAccountPassword::~LinuxAccountPassword() { cancel(); }
 void LinuxAccountPassword::answerLater(std::function<void(const AccountPasswordAnswer&)> done,
                                        AccountPasswordAnswer answer) {
   QMetaObject::invokeMethod(
-      &context_, [done = std::move(done), answer = std::move(answer)] { done(answer); },
+      &context_,
+      [this, generation = generation_, done = std::move(done), answer = std::move(answer)] {
+        if (generation == generation_) done(answer);
+      },
       Qt::QueuedConnection);
 }
 
 void LinuxAccountPassword::check(const std::string& text,
                                  std::function<void(const AccountPasswordAnswer&)> done) {
   cancel();
+  ++generation_;
   if (!QFileInfo(helper_).isExecutable()) {
     answerLater(std::move(done), {Verdict::error, "stillgate-pam was not found at " +
                                                       QFileInfo(helper_).absoluteFilePath().toStdString()});
@@ -101,6 +105,7 @@ void LinuxAccountPassword::check(const std::string& text,
 }
 
 void LinuxAccountPassword::cancel() {
+  ++generation_;
   QProcess* process = running_;
   if (process == nullptr) return;
   running_ = nullptr;

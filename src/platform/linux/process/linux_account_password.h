@@ -35,6 +35,9 @@ class LinuxAccountPassword : public AccountPassword {
   // nothing calls back into a destroyed object.
   QObject context_;
   QProcess* running_ = nullptr;
+  // Counts checks and cancels, so that an answer told later belongs to the
+  // check that is still wanted.
+  unsigned generation_ = 0;
 };
 
 }  // namespace sg
