@@ -32,7 +32,8 @@ class AccountPasswordTest : public DelegateTest {
     ASSERT_EQ(lockWindow().firstResponder(), &field());
   }
   void type(const std::string& text) {
-    for (const char c : text) lockWindow().keyDown(Event{Event::keyDown, 0, 0, 1, std::u16string(1, c), 0});
+    for (const char c : text)
+      lockWindow().keyDown(Event{Event::keyDown, 0, 0, 1, std::u16string(1, char16_t(c)), 0});
   }
   void enter(const std::string& text) {
     type(text);

@@ -361,7 +361,10 @@ class Session:
         with open(os.path.join(folder, "stillgate"), "w") as file:
             file.write(service)
         self.env.update(LD_PRELOAD="libpam_wrapper.so", PAM_WRAPPER="1", PAM_WRAPPER_SERVICE_DIR=folder)
-        # A sanitizer build insists on its own runtime coming first.
+        # A sanitizer build insists on its own runtime coming first, and
+        # refuses pam_wrapper's load of libpam with RTLD_DEEPBIND, which
+        # Debian 12's pam_wrapper leaves out under uid_wrapper's switch.
+        self.env.update(PAM_WRAPPER_DISABLE_DEEPBIND="1", UID_WRAPPER_DISABLE_DEEPBIND="1")
         options = [self.env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
         self.env["ASAN_OPTIONS"] = ":".join(option for option in options if option)
         return folder
