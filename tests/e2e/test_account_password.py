@@ -52,12 +52,26 @@ def account_session(use_account_password, stack=None):
 
 def lock_and_show_field(session):
     """Locks, shows the field and clicks into it once the typed password is
-    taken; answers the lock windows."""
+    taken; answers the lock windows and the field's centre."""
     lock_windows = session.lock()
     locked_at = time.monotonic()
-    click(session, *show_field(session))
+    centre = show_field(session)
+    click(session, *centre)
     time.sleep(max(0.0, locked_at + LOCKED_DOWN - time.monotonic()))
-    return lock_windows
+    return lock_windows, centre
+
+
+def says_checking(session, centre):
+    """Whether the empty field shows its dimmed word, where the text begins:
+    grey there, none of the black of typed bullets or of the cursor and the
+    focus frame at the field's edges (it is 220 points wide)."""
+    width, _, pixels = session.screenshot()
+    x, y = centre
+    darkest = [
+        min(pixels[3 * (width * row + column):3 * (width * row + column) + 3])
+        for row in range(y - 5, y + 6) for column in range(x - 90, x + 90)
+    ]
+    return min(darkest) < 200 and not any(value < 90 for value in darkest)
 
 
 def enter(session, text):
@@ -100,7 +114,7 @@ class AccountPassword(unittest.TestCase):
             with account_session(option) as session:
                 for name, text, unlocks, refusal in rows:
                     with self.subTest(option=option, row=name):
-                        lock_windows = lock_and_show_field(session)
+                        lock_windows, _ = lock_and_show_field(session)
                         refusals = session.log().count(REFUSED)
                         enter(session, text)
                         if unlocks:
@@ -127,7 +141,7 @@ class AccountPassword(unittest.TestCase):
              "Module is unknown"),
         ]:
             with self.subTest(name), account_session(True, stack) as session:
-                lock_windows = lock_and_show_field(session)
+                lock_windows, _ = lock_and_show_field(session)
                 for _ in range(2):
                     enter(session, ACCOUNT_PASSWORD)
                     wait_for(lambda: NOT_CHECKED + words in session.log(), "the error in the log")
@@ -156,17 +170,19 @@ class AccountPassword(unittest.TestCase):
 
         with account_session(True, waiting_stack) as session:
             script = os.path.join(session.root, "wait")
-            lock_windows = lock_and_show_field(session)
+            lock_windows, _ = lock_and_show_field(session)
             enter(session, ACCOUNT_PASSWORD)
             wait_for(lambda: running(script), "the check to wait at the gate")
             self.assertTrue(stays_locked(session, lock_windows))
             enter(session, PASSWORD)
             wait_for_unlock(session)
 
-            # The next lock checks afresh, and the check that waits answers
-            # once the gate opens.
-            lock_windows = lock_and_show_field(session)
+            # The next lock checks afresh, the field says so, and the check
+            # that waits answers once the gate opens.
+            lock_windows, centre = lock_and_show_field(session)
+            self.assertFalse(says_checking(session, centre))
             enter(session, ACCOUNT_PASSWORD)
+            wait_for(lambda: says_checking(session, centre), "the field to say that it checks")
             self.assertTrue(stays_locked(session, lock_windows))
             open(os.path.join(session.root, "gate"), "w").close()
             wait_for_unlock(session)
