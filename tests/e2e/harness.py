@@ -354,12 +354,14 @@ class Session:
     def use_pam_stack(self, service):
         """Runs the program, and the helpers it starts, on a PAM stack of
         the test's own (pam_wrapper): `service` is the text of the service
-        file of stillgate, in a folder that only this session reads; before
-        start_program. Answers the folder, for what the stack reads."""
+        file of stillgate (None for none), in a folder that only this
+        session reads; before start_program. Answers the folder, for what
+        the stack reads."""
         folder = os.path.join(self.root, "pam.d")
         os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "stillgate"), "w") as file:
-            file.write(service)
+        if service is not None:
+            with open(os.path.join(folder, "stillgate"), "w") as file:
+                file.write(service)
         self.env.update(LD_PRELOAD="libpam_wrapper.so", PAM_WRAPPER="1", PAM_WRAPPER_SERVICE_DIR=folder)
         # A sanitizer build insists on its own runtime coming first, and
         # refuses pam_wrapper's load of libpam with RTLD_DEEPBIND, which

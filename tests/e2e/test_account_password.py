@@ -139,6 +139,8 @@ class AccountPassword(unittest.TestCase):
         for name, stack, words in [
             ("a module that cannot be loaded", lambda folder: "auth required /nonexistent/pam_none.so\n",
              "Module is unknown"),
+            # Nor one for PAM's fallback, other.
+            ("no service file", lambda folder: None, "Critical error - immediate abort"),
         ]:
             with self.subTest(name), account_session(True, stack) as session:
                 lock_windows, _ = lock_and_show_field(session)
@@ -146,7 +148,7 @@ class AccountPassword(unittest.TestCase):
                     enter(session, ACCOUNT_PASSWORD)
                     wait_for(lambda: NOT_CHECKED + words in session.log(), "the error in the log")
                     self.assertTrue(stays_locked(session, lock_windows))
-                # Blind, with the field's focus gone.
+                # Escape empties what may be left; the sequence in the field unlocks.
                 session.xdotool("key", "Escape")
                 enter(session, PASSWORD)
                 wait_for_unlock(session)
