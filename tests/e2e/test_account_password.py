@@ -11,6 +11,7 @@ import time
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, Session, wait_for
+from test_crash import the_guard
 from test_unlock import LOCKED_DOWN, PASSWORD, click, show_field, stays_locked, type_keys, wait_for_unlock
 
 ACCOUNT_PASSWORD = "Tr0ub4dor"
@@ -190,16 +191,19 @@ class AccountPassword(unittest.TestCase):
             wait_for_unlock(session)
             self.assertEqual(session.log().count(REFUSED), 0)
 
-    def test_the_program_is_not_dumpable_from_the_first_lock_on(self):
+    def test_the_program_and_its_guard_are_not_dumpable_from_the_first_lock_on(self):
         with account_session(True) as session:
-            pid = session.program.pid
-            self.assertTrue(dumpable(pid), "not dumpable before any lock")
+            processes = {"stillgate": session.program.pid, "its guard": the_guard(session)}
+            for name, pid in processes.items():
+                self.assertTrue(dumpable(pid), f"{name} is not dumpable before any lock")
             lock_and_show_field(session)
-            self.assertFalse(dumpable(pid), "dumpable while locked")
+            for name, pid in processes.items():
+                self.assertFalse(dumpable(pid), f"{name} is dumpable while locked")
             enter(session, ACCOUNT_PASSWORD)
             wait_for_unlock(session)
             # What was typed may linger in memory given back: it stays closed.
-            self.assertFalse(dumpable(pid), "dumpable again after the unlock")
+            for name, pid in processes.items():
+                self.assertFalse(dumpable(pid), f"{name} is dumpable again after the unlock")
 
 
 if __name__ == "__main__":
