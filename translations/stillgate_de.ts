@@ -555,5 +555,13 @@ Einstellungen.
         <source>More tabs</source>
         <translation>Weitere Reiter</translation>
     </message>
+    <message>
+        <source>Also unlock with my account password, typed into the field</source>
+        <translation>Auch mit meinem Benutzerpasswort entsperren, in das Feld eingegeben</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
 </context>
 </TS>

@@ -555,5 +555,13 @@ preferencias.
         <source>More tabs</source>
         <translation>Más pestañas</translation>
     </message>
+    <message>
+        <source>Also unlock with my account password, typed into the field</source>
+        <translation>Desbloquear también con la contraseña de mi cuenta, escrita en el campo</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
 </context>
 </TS>

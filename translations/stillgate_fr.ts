@@ -555,5 +555,13 @@ préférences.
         <source>More tabs</source>
         <translation>Autres onglets</translation>
     </message>
+    <message>
+        <source>Also unlock with my account password, typed into the field</source>
+        <translation>Déverrouiller aussi avec le mot de passe de mon compte, saisi dans le champ</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Vérification…</translation>
+    </message>
 </context>
 </TS>

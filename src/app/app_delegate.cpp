@@ -36,7 +36,8 @@ AppDelegate::AppDelegate(Platform& platform)
       wiggles_(platform.runLoop(), settings_, outlets_.lockScreen, circuitWindow_),
       matcher_(platform.runLoop(), settings_, state_, outlets_.lockScreen, sequence_, wiggles_,
                lockController_),
-      typedPassword_(state_, outlets_.lockScreen, sequence_, lockController_, circuitWindow_),
+      typedPassword_(settings_, state_, outlets_.lockScreen, sequence_, lockController_, circuitWindow_,
+                     {platform.accountPassword(), platform.log()}),
       passwordSetup_(platform, settings_, store_, outlets_, sequence_),
       hotKey_(platform, settings_, store_, lockController_),
       lockImageChoice_(platform, settings_, store_, outlets_.lockScreen, outlets_.preferences),
@@ -61,9 +62,9 @@ AppDelegate::AppDelegate(Platform& platform)
   // timers in it, and timers due at one moment fire as they were armed; as
   // the lock screen goes, a failed background is told before unsaved
   // settings.
-  for (LockCycleListener* listener :
-       std::initializer_list<LockCycleListener*>{&displayPower_, &dimming_, &clock_, &music_, &battery_,
-                                                 &mail_, &backgroundFailureReport_, &unsavedNotice_})
+  for (LockCycleListener* listener : std::initializer_list<LockCycleListener*>{
+           &displayPower_, &dimming_, &clock_, &music_, &battery_, &mail_, &typedPassword_,
+           &backgroundFailureReport_, &unsavedNotice_})
     lockController_.addListener(*listener);
   store_.setObserver(&unsavedNotice_);
   bindPreferences(outlets_,

@@ -87,6 +87,7 @@ void bindSecurity(PreferencesOutlets& o, const PreferenceOwners& p) {
   o.changePassword->setAction([&owner = p.password] { owner.savePassword(); });
   o.confirmNewPassword->setAction([&owner = p.password] { owner.savePassword(); });
   o.securityLevelCheck->setAction([&owner = p.password] { owner.securityLevel(); });
+  o.accountPasswordCheck->setAction([&owner = p.password] { owner.toggleAccountPassword(); });
 }
 
 void bindShortcuts(PreferencesOutlets& o, const PreferenceOwners& p) {

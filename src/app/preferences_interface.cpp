@@ -209,7 +209,7 @@ void buildAnimations(PreferencesOutlets& o) {
 }
 
 void buildSecurity(PreferencesOutlets& o) {
-  Rows rows(250);
+  Rows rows(284);
   rows.add(label(SG_TR("Stillgate", "Change the password")), kMargin, rows.next(), 400);
   const auto secure = [&rows](const std::string& title) {
     const double y = rows.next(26);
@@ -227,6 +227,9 @@ void buildSecurity(PreferencesOutlets& o) {
   rows.skip(6);
   o.securityLevelCheck = rows.add(checkBox(SG_TR("Stillgate", "The password must be typed in order")),
                                   kMargin, rows.next(), 480);
+  o.accountPasswordCheck = rows.add(
+      checkBox(SG_TR("Stillgate", "Also unlock with my account password, typed into the field")), kMargin,
+      rows.next(), 480);
   o.securityView = rows.view();
 }
 

@@ -2,6 +2,7 @@
 #include "guard/supervisor.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,10 @@ void Supervisor::handle(const Message& message) {
   }
   switch (message.kind) {
     case Kind::lock:
+      // The keys of a lock pass through here: from the first lock on, no
+      // core file and no ptrace by another process of the user, as for
+      // stillgate.
+      ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
       if (shield_.locked())
         shield_.reportLock();
       else

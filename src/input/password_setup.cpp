@@ -80,4 +80,9 @@ void PasswordSetup::securityLevel() {
   store_.writeKey(keys::orderMatters, settings_.orderMatters);
 }
 
+void PasswordSetup::toggleAccountPassword() {
+  settings_.useAccountPassword = !settings_.useAccountPassword;
+  store_.writeKey(keys::useAccountPassword, settings_.useAccountPassword);
+}
+
 }  // namespace sg

@@ -12,7 +12,8 @@
 namespace sg {
 
 // Setting the password: the first-run setup window, the change on the
-// preferences, and the choice between ordered and order-free matching.
+// preferences, the choice between ordered and order-free matching, and
+// whether the account's password unlocks too.
 class PasswordSetup {
  public:
   PasswordSetup(Platform& platform, Settings& settings, SettingsStore& store, Outlets& outlets,
@@ -24,6 +25,7 @@ class PasswordSetup {
   void savePassword();
   void closePreferences(const std::string& text);
   void securityLevel();
+  void toggleAccountPassword();
 
  private:
   // Replaces the sequence at once and stores it; false when the file could

@@ -3,6 +3,7 @@
 
 #include "platform/geometry.h"
 #include "platform/run_loop.h"
+#include "platform/services/account_password.h"
 #include "platform/services/brightness.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/events.h"
@@ -55,6 +56,7 @@ class Platform {
   virtual Events& events() = 0;
   virtual StatusBar& statusBar() = 0;
   virtual HotKeys& hotKeys() = 0;
+  virtual AccountPassword& accountPassword() = 0;
   // Ends the program after the current event.
   virtual void terminate() = 0;
 };

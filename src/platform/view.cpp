@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/window.h"
 
@@ -118,8 +119,22 @@ void ImageView::setImageScaling(ImageScaling scaling) {
   setNeedsDisplay();
 }
 
+namespace {
+
+// Overwritten in a way that the compiler cannot leave out as a dead store.
+void wipe(std::string& text, std::size_t from = 0) {
+  if (from < text.size()) explicit_bzero(text.data() + from, text.size() - from);
+}
+
+// Room for any password typed by hand: a secure field's text never moves
+// to a larger buffer, which would leave the old one behind unwiped.
+constexpr std::size_t kSecureCapacity = 256;
+
+}  // namespace
+
 void TextField::setStringValue(std::string text) {
   if (text_ == text && !allSelected_) return;
+  if (secure_) wipe(text_);
   text_ = std::move(text);
   allSelected_ = false;
   setNeedsDisplay();
@@ -185,6 +200,7 @@ void TextField::deselect() {
 }
 
 void TextField::eraseFrom(std::size_t start) {
+  if (secure_) wipe(text_, start);
   text_.erase(start);
   allSelected_ = false;
   setNeedsDisplay();
@@ -226,9 +242,27 @@ void TextField::keyDown(const Event& event) {
   if (event.characters.empty()) return;
   for (const char16_t c : event.characters)
     if (c < 0x20 || c == 0x7F) return;
-  if (allSelected_) text_.clear();
+  if (allSelected_) eraseFrom(0);
   allSelected_ = false;
-  text_ += toUtf8(event.characters);
+  append(toUtf8(event.characters));
+  setNeedsDisplay();
+}
+
+void TextField::append(std::string more) {
+  if (secure_ && text_.size() + more.size() > text_.capacity()) {
+    std::string larger;
+    larger.reserve(2 * (text_.size() + more.size()));
+    larger = text_;
+    wipe(text_);
+    text_.swap(larger);
+  }
+  text_ += more;
+  if (secure_) wipe(more);
+}
+
+void TextField::setPlaceholderString(std::string placeholder) {
+  if (placeholder_ == placeholder) return;
+  placeholder_ = std::move(placeholder);
   setNeedsDisplay();
 }
 
@@ -254,6 +288,7 @@ void TextField::setAlignment(TextAlignment alignment) {
 
 void TextField::setSecure(bool secure) {
   secure_ = secure;
+  if (secure_) text_.reserve(kSecureCapacity);
   setNeedsDisplay();
 }
 

@@ -140,6 +140,8 @@ class TextField : public View {
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isSecure() const { return secure_; }
+  // A secure field overwrites what it held before it lets go of it, so that
+  // no typed password stays behind in memory that is given back.
   void setSecure(bool secure);
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
@@ -147,6 +149,9 @@ class TextField : public View {
   // as it is, never translated. What the user types is never translated.
   bool isVerbatim() const { return verbatim_; }
   void setVerbatim(bool verbatim) { verbatim_ = verbatim; }
+  // Shown, dimmed and never masked, while the field is empty.
+  const std::string& placeholderString() const { return placeholder_; }
+  void setPlaceholderString(std::string placeholder);
 
   // Editing by keys while the field has the focus, as in a line edit of
   // the desktop with its cursor at the end: characters are added there,
@@ -172,6 +177,7 @@ class TextField : public View {
 
  private:
   std::string text_;
+  std::string placeholder_;
   Font font_;
   Color textColor_ = Color::black();
   std::optional<Color> backgroundColor_;
@@ -186,6 +192,7 @@ class TextField : public View {
   std::function<void()> action_;
 
   void eraseFrom(std::size_t start);
+  void append(std::string more);
 };
 
 class Button : public View {

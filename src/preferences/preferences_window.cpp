@@ -113,6 +113,7 @@ void PreferencesWindow::fillControls() {
   o.useTimerCheck->setState(s.useTimer);
   o.timeoutTime->setEnabled(s.useTimer);
   o.securityLevelCheck->setState(s.orderMatters);
+  o.accountPasswordCheck->setState(s.useAccountPassword);
   o.flatCheck->setState(s.flat);
   // Only the stored buttons go on; the actions turn the others off.
   if (s.startAnimation >= 0 && s.startAnimation < 5)

@@ -61,6 +61,7 @@ struct PreferencesOutlets {
   std::shared_ptr<TextField> confirmNewPassword;
   std::shared_ptr<Button> changePassword;
   std::shared_ptr<CheckBox> securityLevelCheck;
+  std::shared_ptr<CheckBox> accountPasswordCheck;
 
   // Shortcuts
   std::shared_ptr<CheckBox> keyboardShortcutCheck;

@@ -93,6 +93,7 @@ const StoredMirror kMirrors[] = {
     {keys::useShortcut, &Settings::useShortcut},
     {keys::useTimer, &Settings::useTimer},
     {keys::orderMatters, &Settings::orderMatters},
+    {keys::useAccountPassword, &Settings::useAccountPassword},
     {keys::shortcutModifier1, &Settings::shortcutModifier1},
     {keys::shortcutModifier2, &Settings::shortcutModifier2},
     {keys::shortcutModifier3, &Settings::shortcutModifier3},

@@ -49,6 +49,8 @@ struct Settings {
   bool wiggleLock = false;
   bool flat = false;
   bool orderMatters = false;
+  // The masked field also takes the account's own password.
+  bool useAccountPassword = false;
   // Found at start-up, never stored: the machine has no battery.
   bool noBattery = false;
 

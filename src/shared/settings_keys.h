@@ -38,5 +38,6 @@ inline constexpr const char* wiggleStrength = "wiggleStrength";
 inline constexpr const char* wiggleLock = "wiggleLock";
 inline constexpr const char* flat = "flat";
 inline constexpr const char* orderMatters = "orderMatters";
+inline constexpr const char* useAccountPassword = "useAccountPassword";
 
 }  // namespace sg::keys

@@ -79,7 +79,8 @@ TEST_F(PreferencesTest, OpeningFillsTheControlsFromMemory) {
              {"shortcutModifier3", 512},
              {"shortcutString", "K"},
              {"useTimer", false},
-             {"orderMatters", true}});
+             {"orderMatters", true},
+             {"useAccountPassword", true}});
   o().oldPassword->setStringValue("left over");
   open();
   EXPECT_EQ(o().oldPassword->stringValue(), "");
@@ -88,6 +89,7 @@ TEST_F(PreferencesTest, OpeningFillsTheControlsFromMemory) {
   EXPECT_FALSE(o().batteryCheck->state());
   EXPECT_FALSE(o().batteryCheck->isEnabled());
   EXPECT_TRUE(o().securityLevelCheck->state());
+  EXPECT_TRUE(o().accountPasswordCheck->state());
   EXPECT_FALSE(o().timeoutTime->isEnabled());
   EXPECT_TRUE(o().lockAnimations[3]->state());
   for (const auto& button : o().unlockAnimations) EXPECT_FALSE(button->state());

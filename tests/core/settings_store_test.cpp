@@ -487,6 +487,7 @@ TEST(SettingsMirrors, EachKeyIsReadIntoItsOwnMirror) {
       {"useShortcut", &Settings::useShortcut},
       {"useTimer", &Settings::useTimer},
       {"orderMatters", &Settings::orderMatters},
+      {"useAccountPassword", &Settings::useAccountPassword},
       {"wiggleLock", &Settings::wiggleLock},
       {"flat", &Settings::flat},
   };

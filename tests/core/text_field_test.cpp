@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/view.h"
 #include "platform/window.h"
 
@@ -107,6 +109,40 @@ TEST(TextFieldTest, TheSelectionGoesWithTheFocusAndWithANewText) {
   window.keyDown(kControlA);
   second->setStringValue("slip");
   EXPECT_FALSE(second->isAllSelected());
+}
+
+// A typed password is overwritten where it lay, not only let go of: the
+// buffer stays the field's (a secure field never moves to a larger one
+// while a hand types), so what it held can be read back there.
+TEST(TextFieldTest, ASecureFieldOverwritesWhatItHeldWhenItLetsGo) {
+  const Event kA = key(0, u"a");
+  struct Case {
+    const char* what;
+    std::function<void(TextField&)> clear;
+  };
+  for (const Case& c : {
+           Case{"a new text", [](TextField& f) { f.setStringValue(""); }},
+           Case{"Control-Delete", [](TextField& f) { f.keyDown(kControlDelete); }},
+           Case{"Escape", [](TextField& f) { f.keyDown(kEscape); }},
+           Case{"Control-A and a key",
+                [kA](TextField& f) {
+                  f.keyDown(kControlA);
+                  f.keyDown(kA);
+                }},
+       }) {
+    TextField field;
+    field.setEditable(true);
+    field.setSecure(true);
+    field.setClearsOnEscape(true);
+    const std::string typed = "hunter2-and-more";
+    for (const char ch : typed) field.keyDown(key(1, std::u16string(1, char16_t(ch))));
+    ASSERT_EQ(field.stringValue(), typed);
+    const char* buffer = field.stringValue().data();
+    c.clear(field);
+    ASSERT_EQ(field.stringValue().data(), buffer) << c.what;
+    const std::string left(buffer + field.stringValue().size(), typed.size() - field.stringValue().size());
+    EXPECT_EQ(left, std::string(left.size(), '\0')) << c.what;
+  }
 }
 
 }  // namespace

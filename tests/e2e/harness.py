@@ -335,19 +335,41 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self, executable=STILLGATE):
+    def start_program(self, executable=STILLGATE, prefix=()):
+        """Starts the program, through the command `prefix` (one that execs
+        it, so that the process stays the program) where one is given."""
         # Its own process group, with its guard and any stillgate the guard
         # starts again: all of it ends with the session, and nothing of it
         # lives on into the next test's X server, which may get the same
         # display number.
         group = []
         self._cleanup.callback(lambda: [kill_group(pid) for pid in group])
-        self.program = self._spawn([executable], "stillgate.log", start_new_session=True)
+        self.program = self._spawn([*prefix, executable], "stillgate.log", start_new_session=True)
         group.append(self.program.pid)
         wait_for(
             lambda: self.assert_running() or self.session_bus.name_has_owner(BUS_NAME),
             "the program's bus name",
         )
+
+    def use_pam_stack(self, service):
+        """Runs the program, and the helpers it starts, on a PAM stack of
+        the test's own (pam_wrapper): `service` is the text of the service
+        file of stillgate (None for none), in a folder that only this
+        session reads; before start_program. Answers the folder, for what
+        the stack reads."""
+        folder = os.path.join(self.root, "pam.d")
+        os.makedirs(folder, exist_ok=True)
+        if service is not None:
+            with open(os.path.join(folder, "stillgate"), "w") as file:
+                file.write(service)
+        self.env.update(LD_PRELOAD="libpam_wrapper.so", PAM_WRAPPER="1", PAM_WRAPPER_SERVICE_DIR=folder)
+        # A sanitizer build insists on its own runtime coming first, and
+        # refuses pam_wrapper's load of libpam with RTLD_DEEPBIND, which
+        # Debian 12's pam_wrapper leaves out under uid_wrapper's switch.
+        self.env.update(PAM_WRAPPER_DISABLE_DEEPBIND="1", UID_WRAPPER_DISABLE_DEEPBIND="1")
+        options = [self.env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]
+        self.env["ASAN_OPTIONS"] = ":".join(option for option in options if option)
+        return folder
 
     def shift_clock(self, shown, rate=1.0, at=None):
         """Makes the program's clock show `shown` (Unix seconds) at the real

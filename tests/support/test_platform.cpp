@@ -104,6 +104,7 @@ void TestPlatform::forgetController() {
   scriptsService = TestScripts{};
   statusBarService = TestStatusBar{};
   hotKeysService = TestHotKeys{};
+  accountPasswordService = TestAccountPassword{};
   for (const auto& w : windows) w->orderOut();
   windows.clear();
 }

@@ -439,6 +439,30 @@ class TestHotKeys : public HotKeys {
   }
 };
 
+// The account's password as a test answers it: each check waits until the
+// test answers it, as a slow PAM stack would.
+class TestAccountPassword : public AccountPassword {
+ public:
+  // Every text given, in order.
+  std::vector<std::string> checked;
+  std::function<void(const AccountPasswordAnswer&)> pending;
+  int cancels = 0;
+  void check(const std::string& text, std::function<void(const AccountPasswordAnswer&)> done) override {
+    checked.push_back(text);
+    pending = std::move(done);
+  }
+  void cancel() override {
+    ++cancels;
+    pending = nullptr;
+  }
+  bool checking() const { return bool(pending); }
+  void answer(AccountPasswordAnswer::Verdict verdict, const std::string& error = {}) {
+    auto done = std::move(pending);
+    pending = nullptr;
+    done({verdict, error});
+  }
+};
+
 class TestLog : public Log {
  public:
   std::vector<std::string> lines;
@@ -471,6 +495,7 @@ class TestPlatform : public Platform {
   TestEvents eventsService;
   TestStatusBar statusBarService;
   TestHotKeys hotKeysService;
+  TestAccountPassword accountPasswordService;
   bool terminated = false;
   std::vector<WindowPtr> windows;
 
@@ -499,6 +524,7 @@ class TestPlatform : public Platform {
   Events& events() override { return eventsService; }
   StatusBar& statusBar() override { return statusBarService; }
   HotKeys& hotKeys() override { return hotKeysService; }
+  AccountPassword& accountPassword() override { return accountPasswordService; }
   void terminate() override { terminated = true; }
 
   // A key press as the backend delivers it: first to every observer of

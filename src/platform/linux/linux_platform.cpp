@@ -19,6 +19,7 @@
 #include "platform/linux/desktop/resource_locator.h"
 #include "platform/linux/linux_brightness.h"
 #include "platform/linux/process/guard_link.h"
+#include "platform/linux/process/linux_account_password.h"
 #include "platform/linux/process/linux_log.h"
 #include "platform/linux/process/linux_run_loop.h"
 #include "platform/linux/process/shifted_clock.h"
@@ -102,7 +103,8 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       loginItems_(std::make_unique<LinuxLoginItems>(*log_)),
       events_(std::make_unique<LinuxEvents>()),
       statusBar_(std::make_unique<LinuxStatusBar>(*log_)),
-      hotKeys_(std::make_unique<LinuxHotKeys>(*log_)) {}
+      hotKeys_(std::make_unique<LinuxHotKeys>(*log_)),
+      accountPassword_(std::make_unique<LinuxAccountPassword>()) {}
 
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -141,6 +143,7 @@ LoginItems& LinuxPlatform::loginItems() { return *loginItems_; }
 Events& LinuxPlatform::events() { return *events_; }
 StatusBar& LinuxPlatform::statusBar() { return *statusBar_; }
 HotKeys& LinuxPlatform::hotKeys() { return *hotKeys_; }
+AccountPassword& LinuxPlatform::accountPassword() { return *accountPassword_; }
 void LinuxPlatform::terminate() {
   QMetaObject::invokeMethod(application_.get(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@ class QApplication;
 namespace sg {
 
 class ForwardedKeys;
+class LinuxAccountPassword;
 class GuardLink;
 class LinuxBrightness;
 class LinuxDialogs;
@@ -74,6 +75,7 @@ class LinuxPlatform : public Platform {
   Events& events() override;
   StatusBar& statusBar() override;
   HotKeys& hotKeys() override;
+  AccountPassword& accountPassword() override;
   void terminate() override;
 
  private:
@@ -106,6 +108,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxEvents> events_;
   std::unique_ptr<LinuxStatusBar> statusBar_;
   std::unique_ptr<LinuxHotKeys> hotKeys_;
+  std::unique_ptr<LinuxAccountPassword> accountPassword_;
 };
 
 }  // namespace sg

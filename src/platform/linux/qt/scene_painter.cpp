@@ -81,9 +81,13 @@ QRectF fitted(Size image, const QRectF& frame, ImageScaling scaling) {
 
 QString displayedText(const TextField& field) {
   if (!field.isEditable() && !field.isVerbatim()) return translated(field.stringValue());
-  QString text = QString::fromStdString(field.stringValue());
-  if (!field.isSecure()) return text;
-  return QString(qsizetype(text.toUcs4().size()), QChar(0x2022));
+  const std::string& text = field.stringValue();
+  if (!field.isSecure()) return QString::fromStdString(text);
+  // A bullet a character, counted in place: no copy of a typed password is
+  // made to be painted.
+  const auto characters = std::count_if(
+      text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+  return QString(qsizetype(characters), QChar(0x2022));
 }
 
 Qt::Alignment horizontal(TextAlignment alignment) {
@@ -182,6 +186,12 @@ void drawText(QPainter& p, const TextField& field, const QRectF& rect) {
   }
   QRectF used;
   p.drawText(textRect, flags, shown, &used);
+  if (shown.isEmpty() && !field.placeholderString().empty()) {
+    QColor dimmed = toQColor(field.textColor());
+    dimmed.setAlphaF(0.5F);
+    p.setPen(dimmed);
+    p.drawText(textRect, flags, translated(field.placeholderString()));
+  }
   // The field that takes the keys shows where typing goes.
   if (focused) {
     p.setPen(toQColor(field.textColor()));

@@ -8,6 +8,7 @@
 
 #include "guard/coverage.h"
 #include "platform/linux/process/guard_link.h"
+#include "platform/linux/process/memory_privacy.h"
 #include "platform/linux/x11/forwarded_keys.h"
 #include "platform/linux/x11/linux_window.h"
 #include "platform/linux/x11/linux_window_registry.h"
@@ -84,6 +85,7 @@ bool LinuxPresentation::holdInput(bool hold) {
     return windowsGrab() ? holdItself() : !reported_.any();
   }
   holding_ = true;
+  keepMemoryPrivate();
   guardHeld_ = guardCovering_ = windowHolds_ = lockDownTold_ = false;
   keys_.reset();
   bool held = false;
