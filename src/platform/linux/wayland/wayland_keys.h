@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/event.h"
+
+struct wl_keyboard;
+struct xkb_compose_state;
+struct xkb_compose_table;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+namespace sg {
+
+class WaylandClient;
+
+// The keys of the seat's keyboard while a lock surface has it, turned into
+// the controller's events with the keymap that the compositor sends, with
+// the key codes, characters and flags that keys have on X11: the evdev code
+// plus 8 is the X key code on every current server.
+class WaylandKeys {
+ public:
+  WaylandKeys(WaylandClient& client, std::function<void(const Event&)> deliver);
+  ~WaylandKeys();
+  WaylandKeys(const WaylandKeys&) = delete;
+  WaylandKeys& operator=(const WaylandKeys&) = delete;
+
+ private:
+  void capabilities(std::uint32_t capabilities);
+  void keymap(int fd, std::uint32_t size);
+  void key(std::uint32_t evdevCode, bool press);
+  void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+  // The X state bits of the modifiers now in effect.
+  std::uint32_t xState() const;
+
+  std::function<void(const Event&)> deliver_;
+  wl_keyboard* keyboard_ = nullptr;
+  xkb_context* context_ = nullptr;
+  xkb_keymap* keymap_ = nullptr;
+  xkb_state* state_ = nullptr;
+  xkb_compose_table* composeTable_ = nullptr;
+  xkb_compose_state* compose_ = nullptr;
+};
+
+}  // namespace sg

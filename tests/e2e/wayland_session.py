@@ -1,0 +1,111 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private Wayland desktop for end-to-end tests: a headless sway with the
+session-lock protocol and two outputs, with the buses and folders of
+harness.Session. Sway comes from the test tool's private prefix, named by
+STILLGATE_SWAY_PREFIX; without it the tests that need it are skipped."""
+
+import glob
+import os
+import re
+import subprocess
+import unittest
+
+from harness import HANG_GUARD, Session, wait_for
+
+SWAY_PREFIX = os.environ.get("STILLGATE_SWAY_PREFIX", "")
+SWAY = os.path.join(SWAY_PREFIX, "bin", "sway")
+
+# Each output's size in the compositor's logical pixels.
+OUTPUT_SIZE = (640, 480)
+# What the desktop shows where nothing covers it.
+DESKTOP = (0x20, 0x60, 0xC0)
+
+CONFIG = """swaynag_command -
+xwayland disable
+output * bg #{desktop} solid_color
+output HEADLESS-1 mode {w}x{h} position 0 0
+output HEADLESS-2 mode {w}x{h} position {w} 0
+output HEADLESS-3 mode {w}x{h} position {w2} 0
+"""
+
+
+def skip_without_sway():
+    """Skips the test case where the compositor with the lock protocol is missing."""
+    if not SWAY_PREFIX:
+        return unittest.skip("no sway with ext-session-lock-v1: STILLGATE_SWAY_PREFIX is not set "
+                             "(.ci/run builds it where ../shared/wayland is there)")
+    if not os.access(SWAY, os.X_OK):
+        return unittest.skip(f"no sway with ext-session-lock-v1 at {SWAY}")
+    return lambda case: case
+
+
+class WaylandSession(Session):
+    """A Session whose display is a headless sway with two outputs
+    (HEADLESS-1 and HEADLESS-2, side by side), and no X server."""
+
+    def _start(self):
+        super()._start()
+        for name in ("DISPLAY", "XAUTHORITY"):
+            self.env.pop(name, None)
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        self.create_output()
+
+    def _start_x(self):
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        config = os.path.join(self.root, "sway.config")
+        w, h = OUTPUT_SIZE
+        with open(config, "w") as file:
+            file.write(CONFIG.format(desktop="%02x%02x%02x" % DESKTOP, w=w, h=h, w2=2 * w))
+        self.env.update(WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
+        sway_env = dict(self.env, LD_LIBRARY_PATH=os.path.join(SWAY_PREFIX, "lib"))
+        with open(os.path.join(self.root, "sway.log"), "ab") as log:
+            self.sway = subprocess.Popen([SWAY, "-d", "-c", config], env=sway_env, stdin=subprocess.DEVNULL,
+                                         stdout=log, stderr=log)
+        from harness import stop_process
+        self._cleanup.callback(stop_process, self.sway)
+        socket = wait_for(lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock")), "sway's IPC socket")[0]
+        self.env["SWAYSOCK"] = socket
+        display = wait_for(lambda: [name for name in os.listdir(runtime) if re.fullmatch(r"wayland-\d+", name)],
+                           "sway's Wayland socket")[0]
+        self.env["WAYLAND_DISPLAY"] = display
+        wait_for(lambda: self.swaymsg("-t", "get_outputs", check=False).returncode == 0, "sway to answer")
+        return ""
+
+    def swaymsg(self, *arguments, check=True):
+        return self.run([os.path.join(SWAY_PREFIX, "bin", "swaymsg"), *arguments], check=check)
+
+    def create_output(self):
+        """Adds an output, placed right of the others; answers its name."""
+        before = set(self.outputs())
+        self.swaymsg("create_output")
+        return wait_for(lambda: set(self.outputs()) - before, "a new output").pop()
+
+    def unplug(self, name):
+        self.swaymsg("output", name, "unplug")
+        wait_for(lambda: name not in self.outputs(), f"{name} to go")
+
+    def outputs(self):
+        """The names of the outputs that sway has, with their places."""
+        import json
+        listing = json.loads(self.swaymsg("-t", "get_outputs", "-r").stdout)
+        return {output["name"]: (output["rect"]["x"], output["rect"]["y"], output["rect"]["width"],
+                                 output["rect"]["height"]) for output in listing if output.get("active")}
+
+    def screenshot(self, output=None):
+        """(width, height, pixels) of what an output shows, or all of them,
+        pixels as RGB bytes row by row."""
+        argv = ["grim", "-t", "ppm"] + (["-o", output] if output else []) + ["-"]
+        data = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=HANG_GUARD, check=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        return int(header.group(1)), int(header.group(2)), data[header.end():]
+
+    def type(self, text):
+        # Each wtype is a new virtual keyboard, whose first key is lost
+        # without a pause first.
+        self.run(["wtype", "-s", "50", text])
+
+    def sway_log(self):
+        with open(os.path.join(self.root, "sway.log"), errors="replace") as log:
+            return log.read()
