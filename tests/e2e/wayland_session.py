@@ -5,12 +5,13 @@ harness.Session. Sway comes from the test tool's private prefix, named by
 STILLGATE_SWAY_PREFIX; without it the tests that need it are skipped."""
 
 import glob
+import json
 import os
 import re
 import subprocess
 import unittest
 
-from harness import HANG_GUARD, Session, wait_for
+from harness import HANG_GUARD, Session, stop_process, wait_for
 
 SWAY_PREFIX = os.environ.get("STILLGATE_SWAY_PREFIX", "")
 SWAY = os.path.join(SWAY_PREFIX, "bin", "sway")
@@ -62,7 +63,6 @@ class WaylandSession(Session):
         with open(os.path.join(self.root, "sway.log"), "ab") as log:
             self.sway = subprocess.Popen([SWAY, "-d", "-c", config], env=sway_env, stdin=subprocess.DEVNULL,
                                          stdout=log, stderr=log)
-        from harness import stop_process
         self._cleanup.callback(stop_process, self.sway)
         socket = wait_for(lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock")), "sway's IPC socket")[0]
         self.env["SWAYSOCK"] = socket
@@ -87,7 +87,6 @@ class WaylandSession(Session):
 
     def outputs(self):
         """The names of the outputs that sway has, with their places."""
-        import json
         listing = json.loads(self.swaymsg("-t", "get_outputs", "-r").stdout)
         return {output["name"]: (output["rect"]["x"], output["rect"]["y"], output["rect"]["width"],
                                  output["rect"]["height"]) for output in listing if output.get("active")}

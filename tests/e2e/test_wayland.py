@@ -1,0 +1,181 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The lock on a Wayland compositor with the session-lock protocol, a
+headless sway with two outputs, seen from outside: grim's screenshots of
+each output, keys typed with wtype, a Qt window of the desktop that tells
+which keys reach it, and the Locked property."""
+
+import os
+import queue
+import signal
+import subprocess
+import threading
+import time
+import unittest
+
+from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, stop_process, wait_for
+from wayland_session import DESKTOP, WaylandSession, skip_without_sway
+
+KEY_WINDOW = os.environ.get("KEY_WINDOW", "")
+PASSWORD = "q7wz"
+# Keys that must change nothing get this long to show a wrong effect.
+SETTLE = 0.5
+# A pause that ends an attempt at the sequence: longer than its window.
+PAUSE = 1.2
+
+
+def desktop_shows(shot):
+    """Whether a pixel of the desktop's colour is in a screenshot."""
+    _, _, pixels = shot
+    colour = bytes(DESKTOP)
+    at = pixels.find(colour)
+    while at >= 0:
+        if at % 3 == 0:
+            return True
+        at = pixels.find(colour, at + 1)
+    return False
+
+
+def lock_screen_shows(shot):
+    """Whether a screenshot is of the lock screen: no pixel of the desktop,
+    and not one colour all over, as the compositor fills an output that has
+    no lock surface (red) or that it blanks."""
+    _, _, pixels = shot
+    return not desktop_shows(shot) and pixels.count(pixels[:3]) * 3 != len(pixels)
+
+
+class KeyWindow:
+    """The Qt window of the desktop, which sway focuses as it maps; answers
+    the keys that reached it since the last look."""
+
+    def __init__(self, session):
+        self._lines = queue.Queue()
+        self._process = subprocess.Popen([KEY_WINDOW], env=session.env, stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        session._cleanup.callback(self._process.stdout.close)
+        session._cleanup.callback(stop_process, self._process)
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for(lambda: '"key window"' in session.swaymsg("-t", "get_tree").stdout, "the key window")
+
+    def _read(self):
+        for line in self._process.stdout:
+            self._lines.put(line.strip())
+
+    def _drain(self):
+        lines = []
+        while not self._lines.empty():
+            lines.append(self._lines.get())
+        return lines
+
+    def keys(self):
+        return "".join(line[4:] for line in self._drain() if line.startswith("key "))
+
+
+@skip_without_sway()
+class WaylandLock(unittest.TestCase):
+    def session(self):
+        session = WaylandSession()
+        self.enterContext(session)
+        session.write_password(PASSWORD)
+        session.write_settings(dict(FIRST_RUN_SETTINGS))
+        session.start_program()
+        return session
+
+    def locked(self, session):
+        return session.get_property("Locked") == "b true"
+
+    def wait_for_lock_screen(self, session, outputs=None):
+        wait_for(lambda: self.locked(session), "Locked to be true")
+        for output in outputs or session.outputs():
+            wait_for(lambda: lock_screen_shows(session.screenshot(output)),
+                     f"the lock screen on {output}")
+
+    def assert_stays_locked(self, session):
+        time.sleep(SETTLE)
+        self.assertTrue(self.locked(session))
+        for output in session.outputs():
+            self.assertTrue(lock_screen_shows(session.screenshot(output)), output)
+
+    def unlock(self, session, bare=None):
+        """Types the sequence; waits until the outputs `bare` (all by
+        default) show the desktop again."""
+        # An attempt of keys before this one ends first.
+        time.sleep(PAUSE)
+        session.type(PASSWORD)
+        wait_for(lambda: session.get_property("Locked") == "b false", "Locked to be false")
+        for output in bare or session.outputs():
+            wait_for(lambda: desktop_shows(session.screenshot(output)), f"the desktop on {output}")
+
+    def test_a_lock_covers_every_output_and_keeps_every_key_from_the_desktop(self):
+        session = self.session()
+        window = KeyWindow(session)
+        # The keys do reach the window while nothing is locked.
+        session.type("ab")
+        wait_for(lambda: window.keys() == "ab", "the key window to get ab")
+        self.assertEqual(sorted(session.outputs()), ["HEADLESS-1", "HEADLESS-2"])
+        for how in ("D-Bus", "stillgate --lock"):
+            with self.subTest(how):
+                if how == "D-Bus":
+                    session.set_property("lock", "i", "1")
+                else:
+                    self.assertEqual(session.run([STILLGATE, "--lock"]).returncode, 0)
+                self.wait_for_lock_screen(session)
+                # Keys of the sequence, but not all of it, and others.
+                session.type("q7x")
+                self.assert_stays_locked(session)
+                # The window fills the first output.
+                self.unlock(session, ["HEADLESS-2"])
+                self.assertEqual(window.keys(), "")
+
+    def test_outputs_that_come_and_go_while_locked(self):
+        session = self.session()
+        session.set_property("lock", "i", "1")
+        self.wait_for_lock_screen(session)
+        added = session.create_output()
+        self.wait_for_lock_screen(session, [added])
+        session.unplug("HEADLESS-2")
+        self.assert_stays_locked(session)
+        self.unlock(session)
+
+    def test_a_crash_while_locked_leaves_the_session_locked_until_the_sequence(self):
+        session = self.session()
+        session.set_property("lock", "i", "1")
+        self.wait_for_lock_screen(session)
+        session.program.send_signal(signal.SIGKILL)
+        session.program.wait(HANG_GUARD)
+        # At every look until the lock screen is back, no output shows the desktop.
+        deadline = time.monotonic() + HANG_GUARD
+        while True:
+            shots = [session.screenshot(output) for output in session.outputs()]
+            self.assertFalse(any(desktop_shows(shot) for shot in shots), "the desktop shows after the crash")
+            if all(lock_screen_shows(shot) for shot in shots) and session.session_bus.name_has_owner(
+                    "org.stillgate.Stillgate") and self.locked(session):
+                break
+            self.assertLess(time.monotonic(), deadline, "the lock screen did not come back")
+        self.assertIn("session lock abandoned", session.sway_log())
+        self.unlock(session)
+
+    def test_a_lock_that_another_locker_holds_is_refused_until_it_is_free(self):
+        session = self.session()
+        other = session._spawn(["swaylock", "-c", "000000"], "swaylock.log")
+        wait_for(lambda: "session locked" in session.sway_log(), "the other locker's lock")
+        answer = session.run([STILLGATE, "--lock"], check=False)
+        self.assertEqual(answer.returncode, 1, answer.stderr)
+        self.assertIn("the lock was refused", answer.stderr)
+        self.assertIn("another screen locker holds the session", answer.stderr)
+        self.assertIn("another screen locker holds the session", session.log())
+        self.assertFalse(self.locked(session))
+        # The other one dies: its lock is abandoned, and ours takes it over.
+        other.kill()
+        self.wait_for_lock_screen(session)
+        self.unlock(session)
+
+    def test_swayidle_locks_the_idle_session(self):
+        session = self.session()
+        session._spawn(["swayidle", "-w", "timeout", "1", f"{STILLGATE} --lock",
+                        "before-sleep", f"{STILLGATE} --lock --wait"], "swayidle.log")
+        self.wait_for_lock_screen(session)
+        self.unlock(session)
+
+
+if __name__ == "__main__":
+    unittest.main()
