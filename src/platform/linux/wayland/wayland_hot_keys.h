@@ -14,6 +14,7 @@ class WaylandHotKeys : public HotKeys {
   bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
                       std::function<void()> pressed) override;
   void unregisterHotKey() override {}
+  std::string bindingAdvice() const override;
 
  private:
   Log& log_;
