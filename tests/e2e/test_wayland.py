@@ -13,6 +13,7 @@ import time
 import unittest
 
 from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, stop_process, wait_for
+from test_unlock import moon_centre, white_field_centre
 from wayland_session import DESKTOP, WaylandSession, skip_without_sway
 
 KEY_WINDOW = os.environ.get("KEY_WINDOW", "")
@@ -72,11 +73,11 @@ class KeyWindow:
 
 @skip_without_sway()
 class WaylandLock(unittest.TestCase):
-    def session(self):
+    def session(self, **settings):
         session = WaylandSession()
         self.enterContext(session)
         session.write_password(PASSWORD)
-        session.write_settings(dict(FIRST_RUN_SETTINGS))
+        session.write_settings(dict(FIRST_RUN_SETTINGS, **settings))
         session.start_program()
         return session
 
@@ -125,6 +126,26 @@ class WaylandLock(unittest.TestCase):
                 # The window fills the first output.
                 self.unlock(session, ["HEADLESS-2"])
                 self.assertEqual(window.keys(), "")
+
+    def test_the_password_typed_into_the_field_unlocks_and_nothing_else_typed_there_does(self):
+        session = self.session(orderMatters=True)
+        session.set_property("lock", "i", "1")
+        self.wait_for_lock_screen(session)
+        session.click(*wait_for(lambda: moon_centre(session), "the moon button"))
+        # A click in the field gives it the keys.
+        session.click(*wait_for(lambda: white_field_centre(session), "the moon to show the field"))
+        for name, text in [("a part of it", PASSWORD[:-1]), ("in capitals", PASSWORD.upper())]:
+            with self.subTest(name):
+                session.type(text)
+                session.key("Return")
+                self.assert_stays_locked(session)
+                session.key("BackSpace", len(text))
+        with self.subTest("typed, not yet entered"):
+            # Keys typed into the field are no unlock sequence.
+            session.type(PASSWORD)
+            self.assert_stays_locked(session)
+        session.key("Return")
+        wait_for(lambda: session.get_property("Locked") == "b false", "Locked to be false")
 
     def test_outputs_that_come_and_go_while_locked(self):
         session = self.session()

@@ -15,6 +15,7 @@ from harness import HANG_GUARD, Session, stop_process, wait_for
 
 SWAY_PREFIX = os.environ.get("STILLGATE_SWAY_PREFIX", "")
 SWAY = os.path.join(SWAY_PREFIX, "bin", "sway")
+WAYLAND_CLICK = os.environ.get("WAYLAND_CLICK", "")
 
 # Each output's size in the compositor's logical pixels.
 OUTPUT_SIZE = (640, 480)
@@ -104,6 +105,19 @@ class WaylandSession(Session):
         # Each wtype is a new virtual keyboard, whose first key is lost
         # without a pause first.
         self.run(["wtype", "-s", "50", text])
+
+    def key(self, name, times=1):
+        self.run(["wtype", "-s", "50"] + ["-k", name] * times)
+
+    def monitors(self):
+        """(x, y, width, height) of every output, as harness.Session answers of X's monitors."""
+        return list(self.outputs().values())
+
+    def click(self, x, y):
+        """A click of the main button at a point of the layout, through a virtual pointer."""
+        right = max(x + w for x, _, w, _ in self.monitors())
+        bottom = max(y + h for _, y, _, h in self.monitors())
+        self.run([WAYLAND_CLICK, str(x), str(y), str(right), str(bottom)])
 
     def sway_log(self):
         with open(os.path.join(self.root, "sway.log"), errors="replace") as log:

@@ -31,6 +31,7 @@ class LockSurface {
   LockSurface& operator=(const LockSurface&) = delete;
 
   const WaylandOutput& output() const { return output_; }
+  wl_surface* surface() const { return surface_; }
   // Painted again as soon as the compositor has sized it and a buffer is
   // free.
   void update();

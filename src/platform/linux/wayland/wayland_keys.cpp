@@ -8,6 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdlib>
@@ -83,6 +84,9 @@ WaylandKeys::WaylandKeys(WaylandClient& client, std::function<void(const Event&)
     : deliver_(std::move(deliver)) {
   context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (context_) {
+    // The keymap of an ANSI keyboard on the evdev key codes, whose places
+    // the virtual key codes name.
+    reference_ = xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     composeTable_ =
         xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
@@ -123,6 +127,7 @@ WaylandKeys::~WaylandKeys() {
   xkb_compose_table_unref(composeTable_);
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
+  xkb_keymap_unref(reference_);
   xkb_context_unref(context_);
 }
 
@@ -143,6 +148,7 @@ void WaylandKeys::keymap(int fd, std::uint32_t size) {
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
   keymap_ = keymap;
+  places_.clear();
   state_ = state;
 }
 
@@ -165,6 +171,35 @@ std::uint32_t WaylandKeys::xState() const {
   return state;
 }
 
+std::uint8_t WaylandKeys::placeOf(std::uint32_t code, std::uint32_t keysym) {
+  if (!reference_) return std::uint8_t(code);
+  // A keyboard's keymap names each key by its place on the board.
+  if (const char* name = xkb_keymap_key_get_name(keymap_, code)) {
+    const xkb_keycode_t place = xkb_keymap_key_by_name(reference_, name);
+    if (place != XKB_KEYCODE_INVALID && place <= 0xFF) return std::uint8_t(place);
+  }
+  // A virtual keyboard's keymap (an on-screen keyboard, a program that
+  // types) puts keys anywhere under names of its own: the key is taken to be
+  // where the ANSI keyboard has its symbol.
+  if (const auto found = places_.find(keysym); found != places_.end()) return found->second;
+  std::uint8_t place = std::uint8_t(code);
+  const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(reference_), 0xFF);
+  for (xkb_keycode_t candidate = xkb_keymap_min_keycode(reference_); candidate <= last; ++candidate) {
+    bool has = false;
+    for (xkb_level_index_t level = 0; level < 2 && !has; ++level) {
+      const xkb_keysym_t* symbols = nullptr;
+      const int count = xkb_keymap_key_get_syms_by_level(reference_, candidate, 0, level, &symbols);
+      for (int i = 0; i < count && !has; ++i) has = symbols[i] == keysym;
+    }
+    if (has) {
+      place = std::uint8_t(candidate);
+      break;
+    }
+  }
+  places_.emplace(keysym, place);
+  return place;
+}
+
 void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
   const std::uint32_t code = evdevCode + kEvdevToX;
   // X key codes are one byte; the rest have no place on the lock screen.
@@ -184,6 +219,7 @@ void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
     key.capsLock = keysym == XKB_KEY_Caps_Lock;
     key.modifier = !key.capsLock && isModifier(keysym);
     key.media = mediaKey(keysym);
+    key.xKeycode = placeOf(code, keysym);
     std::array<char, 64> text{};
     xkb_state_key_get_utf8(state_, code, text.data(), text.size());
     key.text = utf16(text.data());

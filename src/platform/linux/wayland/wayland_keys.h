@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "platform/event.h"
 
@@ -19,8 +20,8 @@ class WaylandClient;
 
 // The keys of the seat's keyboard while a lock surface has it, turned into
 // the controller's events with the keymap that the compositor sends, with
-// the key codes, characters and flags that keys have on X11: the evdev code
-// plus 8 is the X key code on every current server.
+// the key codes, characters and flags that keys have on X11: each key's
+// place is the X key code of its name on an evdev keyboard.
 class WaylandKeys {
  public:
   WaylandKeys(WaylandClient& client, std::function<void(const Event&)> deliver);
@@ -33,16 +34,22 @@ class WaylandKeys {
   void keymap(int fd, std::uint32_t size);
   void key(std::uint32_t evdevCode, bool press);
   void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+  // The X key code of the place of a key on the board, which the virtual
+  // key codes name.
+  std::uint8_t placeOf(std::uint32_t code, std::uint32_t keysym);
   // The X state bits of the modifiers now in effect.
   std::uint32_t xState() const;
 
   std::function<void(const Event&)> deliver_;
   wl_keyboard* keyboard_ = nullptr;
   xkb_context* context_ = nullptr;
+  xkb_keymap* reference_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
   xkb_compose_table* composeTable_ = nullptr;
   xkb_compose_state* compose_ = nullptr;
+  // Of the keys of a virtual keyboard's keymap, by symbol; kept while it lasts.
+  std::map<std::uint32_t, std::uint8_t> places_;
 };
 
 }  // namespace sg

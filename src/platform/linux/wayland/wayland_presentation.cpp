@@ -8,6 +8,7 @@
 #include "platform/linux/wayland/lock_surface.h"
 #include "platform/linux/wayland/wayland_client.h"
 #include "platform/linux/wayland/wayland_keys.h"
+#include "platform/linux/wayland/wayland_pointer.h"
 #include "platform/linux/wayland/wayland_scene.h"
 #include "platform/linux/wayland/wayland_window.h"
 
@@ -30,6 +31,11 @@ WaylandPresentation::WaylandPresentation(WaylandClient& client, WaylandScene& sc
   keys_ = std::make_unique<WaylandKeys>(client_, [this](const Event& event) {
     // Keys come only to lock surfaces, and only while locked.
     if (WaylandWindow* window = scene_.keyWindow(); window && holding_) window->deliverKey(event);
+  });
+  pointer_ = std::make_unique<WaylandPointer>(client_, [this](wl_surface* surface, QPointF at) {
+    if (!holding_) return;
+    for (const auto& lockSurface : surfaces_)
+      if (lockSurface->surface() == surface) scene_.pressAt(at + lockSurface->output().logical.topLeft());
   });
   client_.observeOutputs([this](WaylandOutput& output, bool present) {
     if (!present) return removeSurface(output);

@@ -18,6 +18,7 @@ class GuardLink;
 class LockSurface;
 class WaylandClient;
 class WaylandKeys;
+class WaylandPointer;
 class WaylandScene;
 struct WaylandOutput;
 
@@ -57,6 +58,7 @@ class WaylandPresentation : public Presentation {
   Log& log_;
   std::function<void(const std::string&)> refused_;
   std::unique_ptr<WaylandKeys> keys_;
+  std::unique_ptr<WaylandPointer> pointer_;
   std::vector<std::function<void(InputRefusal)>> refusalObservers_;
   std::vector<std::function<void()>> lockDownObservers_;
   ext_session_lock_v1* lock_ = nullptr;

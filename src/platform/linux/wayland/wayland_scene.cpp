@@ -66,6 +66,22 @@ void WaylandScene::paint(QPainter& painter, QRectF area) {
   }
 }
 
+void WaylandScene::pressAt(QPointF at) {
+  WaylandWindow* hit = nullptr;
+  for (WaylandWindow* window : windows_) {
+    if (!window->isVisible() || !screens_.toNative(window->frame()).contains(at)) continue;
+    if (!hit || window->level() >= hit->level()) hit = window;
+  }
+  if (!hit) return;
+  const QRectF frame = screens_.toNative(hit->frame());
+  const Point point{at.x() - frame.x(), frame.bottom() - at.y()};
+  // The action may close or end the very window: it runs after the event,
+  // if the window is still ours then.
+  QTimer::singleShot(0, &repaint_, [this, hit, point] {
+    if (std::find(windows_.begin(), windows_.end(), hit) != windows_.end()) hit->mouseDown(point);
+  });
+}
+
 WaylandWindow* WaylandScene::keyWindow() const {
   for (WaylandWindow* window : windows_)
     if (window->isVisible() && window->isKeyWindow()) return window;

@@ -30,6 +30,9 @@ class WaylandScene {
   // Paints the shown windows over `area`, in logical pixels of the
   // compositor, y down; the painter's origin is the area's top-left.
   void paint(QPainter& painter, QRectF area);
+  // A press of the main button at a point in logical pixels, y down: for
+  // the topmost shown window there, after the current event.
+  void pressAt(QPointF at);
   // The shown key window, which gets the keys; none while there is none.
   WaylandWindow* keyWindow() const;
   LinuxScreens& screens() const { return screens_; }
