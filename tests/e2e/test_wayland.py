@@ -73,9 +73,11 @@ class KeyWindow:
 
 @skip_without_sway()
 class WaylandLock(unittest.TestCase):
-    def session(self, **settings):
+    def session(self, with_bar=False, **settings):
         session = WaylandSession()
         self.enterContext(session)
+        if with_bar:
+            session.start_waybar()
         session.write_password(PASSWORD)
         session.write_settings(dict(FIRST_RUN_SETTINGS, **settings))
         session.start_program()
@@ -107,16 +109,18 @@ class WaylandLock(unittest.TestCase):
             wait_for(lambda: desktop_shows(session.screenshot(output)), f"the desktop on {output}")
 
     def test_a_lock_covers_every_output_and_keeps_every_key_from_the_desktop(self):
-        session = self.session()
+        session = self.session(with_bar=True)
         window = KeyWindow(session)
         # The keys do reach the window while nothing is locked.
         session.type("ab")
         wait_for(lambda: window.keys() == "ab", "the key window to get ab")
         self.assertEqual(sorted(session.outputs()), ["HEADLESS-1", "HEADLESS-2"])
-        for how in ("D-Bus", "stillgate --lock"):
+        for how in ("D-Bus", "stillgate --lock", "the tray"):
             with self.subTest(how):
                 if how == "D-Bus":
                     session.set_property("lock", "i", "1")
+                elif how == "the tray":
+                    session.activate_status_item()
                 else:
                     self.assertEqual(session.run([STILLGATE, "--lock"]).returncode, 0)
                 self.wait_for_lock_screen(session)

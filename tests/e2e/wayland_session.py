@@ -11,7 +11,7 @@ import re
 import subprocess
 import unittest
 
-from harness import HANG_GUARD, Session, stop_process, wait_for
+from harness import HANG_GUARD, STATUS_NOTIFIER_WATCHER, Session, stop_process, wait_for
 
 SWAY_PREFIX = os.environ.get("STILLGATE_SWAY_PREFIX", "")
 SWAY = os.path.join(SWAY_PREFIX, "bin", "sway")
@@ -118,6 +118,25 @@ class WaylandSession(Session):
         right = max(x + w for x, _, w, _ in self.monitors())
         bottom = max(y + h for _, y, _, h in self.monitors())
         self.run([WAYLAND_CLICK, str(x), str(y), str(right), str(bottom)])
+
+    def start_waybar(self):
+        """A bar with a tray, which is the session bus's StatusNotifier host;
+        before the program, which asks for a host only as it starts."""
+        config = os.path.join(self.root, "waybar.json")
+        with open(config, "w") as file:
+            json.dump({"layer": "top", "modules-right": ["tray"]}, file)
+        self._spawn(["waybar", "-c", config], "waybar.log")
+        wait_for(lambda: self.session_bus.name_has_owner(STATUS_NOTIFIER_WATCHER), "waybar's StatusNotifierWatcher")
+
+    def activate_status_item(self):
+        """Activates the program's tray item, as a click on it in the bar does."""
+        watcher = self.session_bus.get_object(STATUS_NOTIFIER_WATCHER, "/StatusNotifierWatcher")
+        items = wait_for(lambda: watcher.Get(STATUS_NOTIFIER_WATCHER, "RegisteredStatusNotifierItems",
+                                              dbus_interface="org.freedesktop.DBus.Properties"),
+                         "a tray item")
+        service, _, path = str(items[0]).partition("/")
+        self.session_bus.get_object(service, "/" + (path or "StatusNotifierItem")).Activate(
+            0, 0, dbus_interface="org.kde.StatusNotifierItem")
 
     def sway_log(self):
         with open(os.path.join(self.root, "sway.log"), errors="replace") as log:
