@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
   }
   wl_proxy_marshal(pointer, DESTROY);
   wl_proxy_destroy(pointer);
+  wl_proxy_destroy(found.manager);
+  wl_seat_destroy(found.seat);
+  wl_registry_destroy(registry);
   wl_display_roundtrip(display);
   wl_display_disconnect(display);
   return 0;

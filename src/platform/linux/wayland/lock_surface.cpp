@@ -51,7 +51,7 @@ void LockSurface::update() {
   if (!buffer) return;
   {
     QImage image(static_cast<uchar*>(buffer->pixels), buffer->size.width(), buffer->size.height(),
-                 buffer->size.width() * kBytesPerPixel, QImage::Format_RGB32);
+                 qsizetype{buffer->size.width()} * kBytesPerPixel, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), Qt::black);
