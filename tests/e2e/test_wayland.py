@@ -12,9 +12,9 @@ import threading
 import time
 import unittest
 
-from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, stop_process, wait_for
+from harness import FIRST_RUN_SETTINGS, HANG_GUARD, STILLGATE, Session, stop_process, wait_for
 from test_unlock import moon_centre, white_field_centre
-from wayland_session import DESKTOP, WaylandSession, skip_without_sway
+from wayland_session import DESKTOP, CompositorWithoutLock, WaylandSession, skip_without_sway
 
 KEY_WINDOW = os.environ.get("KEY_WINDOW", "")
 PASSWORD = "q7wz"
@@ -200,6 +200,24 @@ class WaylandLock(unittest.TestCase):
                         "before-sleep", f"{STILLGATE} --lock --wait"], "swayidle.log")
         self.wait_for_lock_screen(session)
         self.unlock(session)
+
+
+class WithoutTheSessionLock(unittest.TestCase):
+    def test_a_wayland_session_whose_compositor_has_no_session_lock_is_told_and_left(self):
+        # As under GNOME or KDE Plasma: X11 is there too (Xwayland), and
+        # Stillgate must not take it for the session's display.
+        with Session() as session:
+            compositor = CompositorWithoutLock(session.env["XDG_RUNTIME_DIR"])
+            session._cleanup.callback(compositor.close)
+            session.env.update(WAYLAND_DISPLAY=compositor.name, XDG_SESSION_TYPE="wayland")
+            session.write_password(PASSWORD)
+            session.write_settings(dict(FIRST_RUN_SETTINGS))
+            program = session._spawn([STILLGATE], "stillgate.log")
+            self.assertEqual(program.wait(HANG_GUARD), 1)
+            self.assertIn("This Wayland compositor offers no session lock (ext-session-lock-v1), as GNOME and "
+                          "KDE Plasma do not: Stillgate cannot lock it, and runs there in an X11 session only.",
+                          session.log())
+            self.assertFalse(session.session_bus.name_has_owner("org.stillgate.Stillgate"))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,10 @@ import glob
 import json
 import os
 import re
+import socket
+import struct
 import subprocess
+import threading
 import unittest
 
 from harness import HANG_GUARD, STATUS_NOTIFIER_WATCHER, Session, stop_process, wait_for
@@ -45,6 +48,10 @@ class WaylandSession(Session):
     """A Session whose display is a headless sway with two outputs
     (HEADLESS-1 and HEADLESS-2, side by side), and no X server."""
 
+    def __init__(self, **options):
+        super().__init__(**options)
+        self._prefix = SWAY_PREFIX
+
     def _start(self):
         super()._start()
         for name in ("DISPLAY", "XAUTHORITY"):
@@ -60,9 +67,10 @@ class WaylandSession(Session):
         with open(config, "w") as file:
             file.write(CONFIG.format(desktop="%02x%02x%02x" % DESKTOP, w=w, h=h, w2=2 * w))
         self.env.update(WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
-        sway_env = dict(self.env, LD_LIBRARY_PATH=os.path.join(SWAY_PREFIX, "lib"))
+        sway_env = dict(self.env, LD_LIBRARY_PATH=os.path.join(self._prefix, "lib"))
         with open(os.path.join(self.root, "sway.log"), "ab") as log:
-            self.sway = subprocess.Popen([SWAY, "-d", "-c", config], env=sway_env, stdin=subprocess.DEVNULL,
+            self.sway = subprocess.Popen([os.path.join(self._prefix, "bin", "sway"), "-d", "-c", config],
+                                         env=sway_env, stdin=subprocess.DEVNULL,
                                          stdout=log, stderr=log)
         self._cleanup.callback(stop_process, self.sway)
         socket = wait_for(lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock")), "sway's IPC socket")[0]
@@ -74,7 +82,7 @@ class WaylandSession(Session):
         return ""
 
     def swaymsg(self, *arguments, check=True):
-        return self.run([os.path.join(SWAY_PREFIX, "bin", "swaymsg"), *arguments], check=check)
+        return self.run([os.path.join(self._prefix, "bin", "swaymsg"), *arguments], check=check)
 
     def create_output(self):
         """Adds an output, placed right of the others; answers its name."""
@@ -141,3 +149,64 @@ class WaylandSession(Session):
     def sway_log(self):
         with open(os.path.join(self.root, "sway.log"), errors="replace") as log:
             return log.read()
+
+
+class CompositorWithoutLock:
+    """A Wayland display that answers as GNOME's and KDE's compositors do
+    for what matters here: its registry offers no session lock. It speaks
+    just enough of the wire protocol for a client to list the globals
+    (get_registry, then sync); on `folder`, named `name`."""
+
+    GLOBALS = [("wl_compositor", 4), ("wl_shm", 1), ("wl_seat", 5), ("wl_output", 4)]
+
+    def __init__(self, folder, name="wayland-nolock"):
+        self.name = name
+        self._listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._listener.bind(os.path.join(folder, name))
+        self._listener.listen()
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def close(self):
+        self._listener.close()
+
+    @staticmethod
+    def _message(target, opcode, payload):
+        return struct.pack("=II", target, (8 + len(payload)) << 16 | opcode) + payload
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("=I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def _serve(self):
+        while True:
+            try:
+                client, _ = self._listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._answer, args=(client,), daemon=True).start()
+
+    def _answer(self, client):
+        with client:
+            buffer = b""
+            while True:
+                data = client.recv(4096)
+                if not data:
+                    return
+                buffer += data
+                while len(buffer) >= 8:
+                    target, header = struct.unpack("=II", buffer[:8])
+                    size, opcode = header >> 16, header & 0xFFFF
+                    if len(buffer) < size:
+                        break
+                    arguments, buffer = buffer[8:size], buffer[size:]
+                    if target != 1:
+                        continue
+                    (new_id,) = struct.unpack("=I", arguments[:4])
+                    if opcode == 1:  # get_registry
+                        for number, (interface, version) in enumerate(self.GLOBALS, 1):
+                            client.sendall(self._message(new_id, 0, struct.pack("=I", number)
+                                                         + self._string(interface) + struct.pack("=I", version)))
+                    elif opcode == 0:  # sync: done, then the callback's id is free
+                        client.sendall(self._message(new_id, 0, struct.pack("=I", 0))
+                                       + self._message(1, 1, struct.pack("=I", new_id)))
