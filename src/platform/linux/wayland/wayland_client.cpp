@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/wayland/wayland_client.h"
 
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <QAbstractEventDispatcher>
@@ -108,7 +109,16 @@ void WaylandClient::start() {
 void WaylandClient::flush() { wl_display_flush(display_); }
 
 void WaylandClient::readable() {
-  if (wl_display_prepare_read(display_) == 0 && wl_display_read_events(display_) < 0) return lost();
+  while (wl_display_prepare_read(display_) != 0)
+    if (wl_display_dispatch_pending(display_) < 0) return lost();
+  // A round trip since the notifier looked may have read it all, and a read
+  // of nothing would wait.
+  pollfd ready{.fd = wl_display_get_fd(display_), .events = POLLIN, .revents = 0};
+  if (poll(&ready, 1, 0) > 0) {
+    if (wl_display_read_events(display_) < 0) return lost();
+  } else {
+    wl_display_cancel_read(display_);
+  }
   if (wl_display_dispatch_pending(display_) < 0) return lost();
   flush();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/wayland/wayland_presentation.h"
 
+#include <wayland-client.h>
+
 #include <algorithm>
 
 #include "ext-session-lock-v1-client.h"
@@ -131,6 +133,9 @@ void WaylandPresentation::finished() {
 }
 
 void WaylandPresentation::endLock() {
+  // Whether the compositor has locked decides how the lock may end, and its
+  // `locked` may be on its way: it is read first.
+  if (lock_ && !locked_) wl_display_roundtrip(client_.display());
   if (!lock_) return;
   surfaces_.clear();
   // Before `locked`, a lock may only be destroyed; the compositor then
