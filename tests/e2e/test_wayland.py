@@ -157,6 +157,11 @@ class WaylandLock(unittest.TestCase):
         self.wait_for_lock_screen(session)
         added = session.create_output()
         self.wait_for_lock_screen(session, [added])
+        # Drawn again at a new scale, in as many pixels as the output has.
+        session.swaymsg("output", added, "scale", "2")
+        wait_for(lambda: session.outputs()[added][2:] == (320, 240), "the new scale")
+        self.wait_for_lock_screen(session, [added])
+        self.assertEqual(session.screenshot(added)[:2], (640, 480))
         session.unplug("HEADLESS-2")
         self.assert_stays_locked(session)
         self.unlock(session)

@@ -41,6 +41,9 @@ WaylandPresentation::WaylandPresentation(WaylandClient& client, WaylandScene& sc
   });
   client_.observeOutputs([this](WaylandOutput& output, bool present) {
     if (!present) return removeSurface(output);
+    // An output of a new scale is painted again at it.
+    for (const auto& surface : surfaces_)
+      if (&surface->output() == &output) return surface->update();
     if (lock_) addSurface(output);
   });
   scene_.observeChanges([this] {
