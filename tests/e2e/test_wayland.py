@@ -6,6 +6,7 @@ which keys reach it, and the Locked property."""
 
 import os
 import queue
+import re
 import signal
 import subprocess
 import threading
@@ -150,6 +151,27 @@ class WaylandLock(unittest.TestCase):
             self.assert_stays_locked(session)
         session.key("Return")
         wait_for(lambda: session.get_property("Locked") == "b false", "Locked to be false")
+
+    def window_names(self, session):
+        return re.findall(r'"name": "([^"]*)"', session.swaymsg("-t", "get_tree").stdout)
+
+    def test_the_first_start_asks_for_a_password_in_a_window_of_the_desktop_and_locks_nothing(self):
+        session = WaylandSession()
+        self.enterContext(session)
+        session.start_program()
+        wait_for(lambda: "Welcome to Stillgate" in self.window_names(session), "the setup window")
+        answer = session.run([STILLGATE, "--lock"], check=False)
+        self.assertEqual(answer.returncode, 1, answer.stderr)
+        self.assertIn("no password has been chosen yet", answer.stderr)
+        self.assertFalse(self.locked(session))
+        self.assertTrue(desktop_shows(session.screenshot("HEADLESS-2")))
+        # The log says where the shortcut is bound instead.
+        self.assertIn("bindsym Mod4+Mod1+l exec stillgate --lock", session.log())
+
+    def test_the_preferences_open_as_a_window_of_the_desktop(self):
+        session = self.session()
+        session.run([STILLGATE, "--preferences"])
+        wait_for(lambda: "General" in self.window_names(session), "the preferences window")
 
     def test_outputs_that_come_and_go_while_locked(self):
         session = self.session()

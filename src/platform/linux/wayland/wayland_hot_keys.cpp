@@ -10,10 +10,7 @@ constexpr const char* kAdvice =
 }  // namespace
 
 bool WaylandHotKeys::registerHotKey(std::uint16_t, const std::string&, std::uint32_t, std::function<void()>) {
-  if (!told_)
-    log_.log(
-        "On Wayland the compositor binds the keyboard shortcut: bind it to `stillgate --lock` in the "
-        "compositor's configuration.");
+  if (!told_) log_.log(kAdvice);
   told_ = true;
   return false;
 }
