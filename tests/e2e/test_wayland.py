@@ -23,6 +23,9 @@ PASSWORD = "q7wz"
 SETTLE = 0.5
 # A pause that ends an attempt at the sequence: longer than its window.
 PAUSE = 1.2
+# How long a key is held down: sway repeats a key after 0.6 s, 25 times a
+# second.
+HOLD = 2.0
 
 
 def desktop_shows(shot):
@@ -149,6 +152,10 @@ class WaylandLock(unittest.TestCase):
             # Keys typed into the field are no unlock sequence.
             session.type(PASSWORD)
             self.assert_stays_locked(session)
+        # A held key repeats, as the compositor's repeat says: BackSpace
+        # held for many times its repeat's delay empties the field.
+        session.hold("BackSpace", HOLD)
+        session.type(PASSWORD)
         session.key("Return")
         wait_for(lambda: session.get_property("Locked") == "b false", "Locked to be false")
 

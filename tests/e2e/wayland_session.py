@@ -117,6 +117,10 @@ class WaylandSession(Session):
     def key(self, name, times=1):
         self.run(["wtype", "-s", "50"] + ["-k", name] * times)
 
+    def hold(self, name, seconds):
+        """Holds a key down for `seconds`, then lets it go."""
+        self.run(["wtype", "-s", "50", "-P", name, "-s", str(int(seconds * 1000)), "-p", name])
+
     def monitors(self):
         """(x, y, width, height) of every output, as harness.Session answers of X's monitors."""
         return list(self.outputs().values())

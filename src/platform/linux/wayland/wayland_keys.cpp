@@ -91,6 +91,10 @@ WaylandKeys::WaylandKeys(WaylandClient& client, std::function<void(const Event&)
         xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
   }
+  QObject::connect(&repeat_, &QTimer::timeout, [this] {
+    repeat_.start(1000 / std::max(1, repeatRate_));
+    tell(repeating_, true, true);
+  });
   client.observeSeat([this, &client](std::uint32_t capabilities) {
     const bool has = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
     if (has && !keyboard_) {
@@ -111,10 +115,15 @@ WaylandKeys::WaylandKeys(WaylandClient& client, std::function<void(const Event&)
           .modifiers = [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                           std::uint32_t latched, std::uint32_t locked,
                           std::uint32_t group) { keysOf(data).modifiers(depressed, latched, locked, group); },
-          .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+          .repeat_info =
+              [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+                keysOf(data).repeatRate_ = rate;
+                keysOf(data).repeatDelay_ = delay;
+              },
       };
       wl_keyboard_add_listener(keyboard_, &listener, this);
     } else if (!has && keyboard_) {
+      repeat_.stop();
       wl_keyboard_release(keyboard_);
       keyboard_ = nullptr;
     }
@@ -201,9 +210,21 @@ std::uint8_t WaylandKeys::placeOf(std::uint32_t code, std::uint32_t keysym) {
 }
 
 void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
+  if (!press && evdevCode == repeating_) repeat_.stop();
+  const bool repeats = tell(evdevCode, press, false);
+  if (!press) return;
+  // Clients repeat a held key on Wayland, as the compositor tells: as the
+  // X server does, the newest key held is the one that repeats.
+  repeat_.stop();
+  if (!repeats || repeatRate_ <= 0) return;
+  repeating_ = evdevCode;
+  repeat_.start(repeatDelay_);
+}
+
+bool WaylandKeys::tell(std::uint32_t evdevCode, bool press, bool repeat) {
   const std::uint32_t code = evdevCode + kEvdevToX;
   // X key codes are one byte; the rest have no place on the lock screen.
-  if (code > 0xFF) return;
+  if (code > 0xFF) return false;
   // The compositor tells the modifiers after the key that changes them:
   // the state here is the one before the key, as X reports it.
   LinuxEvents::Key key{.press = press,
@@ -212,7 +233,7 @@ void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
                        .modifier = false,
                        .capsLock = false,
                        .media = {},
-                       .repeat = false,
+                       .repeat = repeat,
                        .text = {}};
   if (state_) {
     const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, code);
@@ -223,11 +244,11 @@ void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
     std::array<char, 64> text{};
     xkb_state_key_get_utf8(state_, code, text.data(), text.size());
     key.text = utf16(text.data());
-    if (press && compose_ && !key.modifier && !key.capsLock &&
+    if (press && !repeat && compose_ && !key.modifier && !key.capsLock &&
         xkb_compose_state_feed(compose_, keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
       switch (xkb_compose_state_get_status(compose_)) {
         case XKB_COMPOSE_COMPOSING:
-          return;
+          return false;
         case XKB_COMPOSE_COMPOSED:
           xkb_compose_state_get_utf8(compose_, text.data(), text.size());
           key.text = utf16(text.data());
@@ -235,13 +256,14 @@ void WaylandKeys::key(std::uint32_t evdevCode, bool press) {
           break;
         case XKB_COMPOSE_CANCELLED:
           xkb_compose_state_reset(compose_);
-          return;
+          return false;
         case XKB_COMPOSE_NOTHING:
           break;
       }
     }
   }
   if (const auto event = LinuxEvents::translate(key)) deliver_(*event);
+  return state_ && !key.modifier && !key.capsLock && xkb_keymap_key_repeats(keymap_, code);
 }
 
 }  // namespace sg

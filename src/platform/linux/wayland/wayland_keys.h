@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,8 @@ class WaylandKeys {
   void capabilities(std::uint32_t capabilities);
   void keymap(int fd, std::uint32_t size);
   void key(std::uint32_t evdevCode, bool press);
+  // Tells the controller of a key; answers whether it repeats while held.
+  bool tell(std::uint32_t evdevCode, bool press, bool repeat);
   void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
   // The X key code of the place of a key on the board, which the virtual
   // key codes name.
@@ -50,6 +53,12 @@ class WaylandKeys {
   xkb_compose_state* compose_ = nullptr;
   // Of the keys of a virtual keyboard's keymap, by symbol; kept while it lasts.
   std::map<std::uint32_t, std::uint8_t> places_;
+  // Key repeat, as the compositor sets it: keys a second and the wait
+  // before the first, in milliseconds.
+  QTimer repeat_;
+  std::uint32_t repeating_ = 0;
+  std::int32_t repeatRate_ = 25;
+  std::int32_t repeatDelay_ = 600;
 };
 
 }  // namespace sg
