@@ -230,8 +230,9 @@ class WaylandLock(unittest.TestCase):
 
     def test_swayidle_locks_the_idle_session(self):
         session = self.session()
+        # The README's line, with a short timeout.
         session._spawn(["swayidle", "-w", "timeout", "1", f"{STILLGATE} --lock",
-                        "before-sleep", f"{STILLGATE} --lock --wait"], "swayidle.log")
+                        "before-sleep", f"{STILLGATE} --lock"], "swayidle.log")
         self.wait_for_lock_screen(session)
         self.unlock(session)
 
