@@ -49,11 +49,22 @@ def all_of(colour, shot):
     return pixels == bytes(colour) * (len(pixels) // 3)
 
 
+# How long each look at one output took, for the figures' resolution.
+LOOKS = []
+
+
+def look(session, output, shows):
+    before = time.monotonic()
+    shown = shows(session.screenshot(output))
+    LOOKS.append(time.monotonic() - before)
+    return shown
+
+
 def time_to_cover(session, start, shows):
     """Seconds from `start` until every output's screenshot passes `shows`."""
     pending = set(session.outputs())
     while pending:
-        pending = {output for output in pending if not shows(session.screenshot(output))}
+        pending = {output for output in pending if not look(session, output, shows)}
     return time.monotonic() - start
 
 
@@ -95,8 +106,8 @@ def main():
     for name, times in rows:
         ms = [1000 * t for t in times]
         print(f"  {name:30} {statistics.median(ms):7.1f}   ({min(ms):.1f} to {max(ms):.1f})")
-    print("Each look is a grim screenshot of one output, some milliseconds each: the figures are")
-    print("as coarse as that, for both lockers alike.")
+    print(f"Each look is a grim screenshot of one output, {1000 * statistics.median(LOOKS):.0f} ms each (median): "
+          "the figures are as coarse as that, for both lockers alike.")
 
 
 if __name__ == "__main__":
