@@ -77,7 +77,7 @@ void WaylandScene::pressAt(QPointF at) {
   const Point point{at.x() - frame.x(), frame.bottom() - at.y()};
   // The action may close or end the very window: it runs after the event,
   // if the window is still ours then.
-  QTimer::singleShot(0, &repaint_, [this, hit, point] {
+  QTimer::singleShot(0, &calls_, [this, hit, point] {
     if (std::find(windows_.begin(), windows_.end(), hit) != windows_.end()) hit->mouseDown(point);
   });
 }

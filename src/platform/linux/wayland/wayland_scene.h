@@ -44,6 +44,8 @@ class WaylandScene {
   QTimer repaint_;
   // Rotations keep the surfaces being painted at this pace.
   QTimer frames_;
+  // What runs after the current event, which goes with the scene.
+  QObject calls_;
 };
 
 }  // namespace sg
