@@ -49,11 +49,12 @@ def lock_screen_shows(shot):
 
 
 class KeyWindow:
-    """The Qt window of the desktop, which sway focuses as it maps; answers
-    the keys that reached it since the last look."""
+    """The Qt window of the desktop, which sway focuses as it maps, and the
+    keys that reach it."""
 
     def __init__(self, session):
         self._lines = queue.Queue()
+        self._keys = ""
         self._process = subprocess.Popen([KEY_WINDOW], env=session.env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         session._cleanup.callback(self._process.stdout.close)
@@ -65,14 +66,13 @@ class KeyWindow:
         for line in self._process.stdout:
             self._lines.put(line.strip())
 
-    def _drain(self):
-        lines = []
-        while not self._lines.empty():
-            lines.append(self._lines.get())
-        return lines
-
     def keys(self):
-        return "".join(line[4:] for line in self._drain() if line.startswith("key "))
+        """Every key that reached the window so far, as text."""
+        while not self._lines.empty():
+            line = self._lines.get()
+            if line.startswith("key "):
+                self._keys += line[4:]
+        return self._keys
 
 
 @skip_without_sway()
@@ -133,7 +133,7 @@ class WaylandLock(unittest.TestCase):
                 self.assert_stays_locked(session)
                 # The window fills the first output.
                 self.unlock(session, ["HEADLESS-2"])
-                self.assertEqual(window.keys(), "")
+                self.assertEqual(window.keys(), "ab")
 
     def test_the_password_typed_into_the_field_unlocks_and_nothing_else_typed_there_does(self):
         session = self.session(orderMatters=True)
