@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/app_delegate.h"
 #include "platform/linux/dbus/display_instance.h"
@@ -14,6 +15,7 @@
 #include "platform/linux/process/command_line.h"
 #include "platform/linux/process/linux_log.h"
 #include "platform/linux/qt/translations.h"
+#include "platform/linux/wayland/session_choice.h"
 #include "platform/translatable.h"
 
 namespace {
@@ -55,8 +57,13 @@ int main(int argc, char** argv) {
     case sg::CommandLine::Action::run:
       break;
   }
+  const sg::Session session = sg::chooseSession();
+  if (session == sg::Session::waylandWithoutLock) {
+    sg::LinuxLog().log(sg::kNoSessionLock);
+    return 1;
+  }
   // Before the display and the guard: a second one starts neither.
-  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+  if (const std::string display = sg::display_instance::sessionDisplay(); !display.empty()) {
     sg::LinuxLog log;
     if (sg::display_instance::claim(display, line.restarted, log) == sg::display_instance::Claim::taken) {
       log.log("Stillgate is already running.");
@@ -68,8 +75,8 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  sg::LinuxPlatform platform(argc, argv);
-  if (platform.startedByForeignGuard()) return 1;
+  sg::LinuxPlatform platform(argc, argv, session == sg::Session::wayland);
+  if (platform.startedByForeignGuard() || platform.cannotLock()) return 1;
   sg::AppDelegate delegate(platform);
   delegate.awakeFromNib();
   delegate.applicationDidFinishLaunching();

@@ -563,5 +563,9 @@ Einstellungen.
         <source>Checking…</source>
         <translation>Wird geprüft …</translation>
     </message>
+    <message>
+        <source>On Wayland the compositor binds keys for every program. Bind your shortcut to stillgate --lock in its configuration, for example in sway: bindsym Mod4+Mod1+l exec stillgate --lock</source>
+        <translation>Unter Wayland legt der Compositor die Tastenkürzel für alle Programme fest. Binden Sie Ihr Tastenkürzel in seiner Konfiguration an stillgate --lock, zum Beispiel in sway: bindsym Mod4+Mod1+l exec stillgate --lock</translation>
+    </message>
 </context>
 </TS>

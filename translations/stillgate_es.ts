@@ -563,5 +563,9 @@ preferencias.
         <source>Checking…</source>
         <translation>Comprobando…</translation>
     </message>
+    <message>
+        <source>On Wayland the compositor binds keys for every program. Bind your shortcut to stillgate --lock in its configuration, for example in sway: bindsym Mod4+Mod1+l exec stillgate --lock</source>
+        <translation>En Wayland, el compositor asigna los atajos de todos los programas. Asigne su atajo a stillgate --lock en su configuración, por ejemplo en sway: bindsym Mod4+Mod1+l exec stillgate --lock</translation>
+    </message>
 </context>
 </TS>

@@ -563,5 +563,9 @@ préférences.
         <source>Checking…</source>
         <translation>Vérification…</translation>
     </message>
+    <message>
+        <source>On Wayland the compositor binds keys for every program. Bind your shortcut to stillgate --lock in its configuration, for example in sway: bindsym Mod4+Mod1+l exec stillgate --lock</source>
+        <translation>Sous Wayland, le compositeur attribue les raccourcis de tous les programmes. Associez votre raccourci à stillgate --lock dans sa configuration, par exemple dans sway&#xa0;: bindsym Mod4+Mod1+l exec stillgate --lock</translation>
+    </message>
 </context>
 </TS>

@@ -227,14 +227,18 @@ void buildSecurity(PreferencesOutlets& o) {
   rows.skip(6);
   o.securityLevelCheck = rows.add(checkBox(SG_TR("Stillgate", "The password must be typed in order")),
                                   kMargin, rows.next(), 480);
-  o.accountPasswordCheck = rows.add(
-      checkBox(SG_TR("Stillgate", "Also unlock with my account password, typed into the field")), kMargin,
-      rows.next(), 480);
+  o.accountPasswordCheck =
+      rows.add(checkBox(SG_TR("Stillgate", "Also unlock with my account password, typed into the field")),
+               kMargin, rows.next(), 480);
   o.securityView = rows.view();
 }
 
-void buildShortcuts(PreferencesOutlets& o) {
+void buildShortcuts(PreferencesOutlets& o, const std::string& advice) {
   Rows rows(150);
+  // Where no program of the desktop can bind a key for all of them, the tab
+  // says where the shortcut is bound, in place of controls that could not.
+  ViewPtr note;
+  if (!advice.empty()) note = rows.add(label(advice), kMargin, rows.next(80), 500, 80);
   o.keyboardShortcutCheck = rows.add(checkBox(SG_TR("Stillgate", "Lock the screen with a keyboard shortcut")),
                                      kMargin, rows.next(), 480);
   const double y = rows.next(26);
@@ -254,6 +258,9 @@ void buildShortcuts(PreferencesOutlets& o) {
   rows.add(label(SG_TR("Stillgate", "A letter or a digit; press Return to take it."), 11), 40, rows.next(18),
            460, 18);
   o.shortcutsView = rows.view();
+  if (!note) return;
+  for (const auto& view : o.shortcutsView->subviews())
+    if (view != note) view->setHidden(true);
 }
 
 void buildRemoteLock(PreferencesOutlets& o) {
@@ -308,7 +315,7 @@ PreferencesOutlets buildPreferences(Platform& platform) {
   buildAppearance(o);
   buildAnimations(o);
   buildSecurity(o);
-  buildShortcuts(o);
+  buildShortcuts(o, platform.hotKeys().bindingAdvice());
   buildRemoteLock(o);
   buildToolbar(o);
   const auto screens = platform.screens().screens();

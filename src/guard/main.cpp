@@ -2,11 +2,13 @@
 // stillgate-guard: holds the keyboard and pointer for stillgate's lock, and
 // keeps the screen locked when stillgate dies while locked.
 //
-//   stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]
+//   stillgate-guard [--socket-fd N] [--wayland] [--restart PATH [ARGS...]]
 //
 // --socket-fd  the guard's end of a connected AF_UNIX socketpair to
 //              stillgate (default 3, socketFd); the messages are in
 //              protocol.h
+// --wayland    a Wayland session: nothing is held or covered, the
+//              compositor does that; stillgate is only started again
 // --restart    the command that starts stillgate again, with everything
 //              after PATH as its arguments; the guard adds "--locked" and
 //              hands the new socket over in STILLGATE_GUARD_FD. Without
@@ -27,12 +29,13 @@
 
 #include "guard/oom_score.h"
 #include "guard/protocol.h"
+#include "guard/restarter.h"
 #include "guard/supervisor.h"
 
 namespace {
 
 int usage() {
-  sg::guard::say("usage: stillgate-guard [--socket-fd N] [--restart PATH [ARGS...]]");
+  sg::guard::say("usage: stillgate-guard [--socket-fd N] [--wayland] [--restart PATH [ARGS...]]");
   return 2;
 }
 
@@ -41,12 +44,15 @@ int usage() {
 int main(int argc, char** argv) {
   int socket = sg::guard::socketFd;
   std::vector<std::string> restart;
+  bool wayland = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--socket-fd" && i + 1 < argc) {
       const std::string_view number = argv[++i];
       const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), socket);
       if (error != std::errc() || end != number.data() + number.size() || socket < 0) return usage();
+    } else if (argument == sg::guard::waylandArgument) {
+      wayland = true;
     } else if (argument == "--restart" && i + 1 < argc) {
       restart.assign(argv + i + 1, argv + argc);
       break;
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
   for (const int ignored : {SIGPIPE, SIGINT, SIGHUP}) std::signal(ignored, SIG_IGN);
   sg::guard::lowerOomScore();
 
+  if (wayland) return sg::guard::Restarter(socket, std::move(restart)).run();
   sg::guard::Supervisor supervisor(socket, std::move(restart));
   return supervisor.run();
 }

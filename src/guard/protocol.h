@@ -85,6 +85,10 @@ inline constexpr std::uint8_t refusedPointer = 2;
 inline constexpr const char* socketVariable = "STILLGATE_GUARD_FD";
 // The argument that tells a restarted stillgate to come up locked.
 inline constexpr const char* lockedArgument = "--locked";
+// The guard's argument for a Wayland session, where the compositor holds
+// the input and keeps a lock whose locker died: the guard holds nothing and
+// only starts stillgate again.
+inline constexpr const char* waylandArgument = "--wayland";
 // The descriptor at which either side hands a started peer its end.
 inline constexpr int socketFd = 3;
 

@@ -436,5 +436,15 @@ TEST_F(PreferencesTest, ALockImageShowsAtOnceAndACustomOneOnlyWhenItIsAPicture) 
   EXPECT_EQ(delegate->elements().lockImage->image()->size(), (Size{64, 64}));
 }
 
+TEST_F(PreferencesTest, WhereOnlyTheDesktopBindsKeysTheShortcutsTabSaysSoInPlaceOfItsControls) {
+  const std::string advice = "Bind it in the compositor.";
+  platform.hotKeysService.advice = advice;
+  startWith({});
+  std::vector<std::string> shown;
+  for (const auto& view : o().shortcutsView->subviews())
+    if (!view->isHidden()) shown.push_back(dynamic_cast<const TextField&>(*view).stringValue());
+  EXPECT_EQ(shown, std::vector<std::string>{advice});
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -422,6 +422,8 @@ class TestHotKeys : public HotKeys {
   std::vector<Registration> history;
   std::function<void()> pressed;
   bool refuse = false;
+  std::string advice;
+  std::string bindingAdvice() const override { return advice; }
   bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
                       std::function<void()> handler) override {
     history.push_back({keyCode, character, modifiers});

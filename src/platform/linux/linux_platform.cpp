@@ -32,6 +32,11 @@
 #include "platform/linux/qt/linux_text_measurement.h"
 #include "platform/linux/qt/scene_accessible.h"
 #include "platform/linux/qt/translations.h"
+#include "platform/linux/wayland/wayland_client.h"
+#include "platform/linux/wayland/wayland_hot_keys.h"
+#include "platform/linux/wayland/wayland_presentation.h"
+#include "platform/linux/wayland/wayland_scene.h"
+#include "platform/linux/wayland/wayland_window.h"
 #include "platform/linux/x11/forwarded_keys.h"
 #include "platform/linux/x11/linux_hot_keys.h"
 #include "platform/linux/x11/linux_presentation.h"
@@ -75,7 +80,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(int& argc, char** argv)
+LinuxPlatform::LinuxPlatform(int& argc, char** argv, bool wayland)
     : application_(makeApplication(argc, argv)),
       resources_(std::make_unique<ResourceLocator>()),
       translations_(std::make_unique<Translations>(*resources_)),
@@ -84,9 +89,7 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       runLoop_(std::make_unique<LinuxRunLoop>(*clock_)),
       screens_(std::make_unique<LinuxScreens>()),
       windows_(std::make_unique<LinuxWindowRegistry>()),
-      guard_(std::make_unique<GuardLink>(*log_, QCoreApplication::arguments().mid(1))),
-      forwardedKeys_(std::make_unique<ForwardedKeys>()),
-      presentation_(std::make_unique<LinuxPresentation>(*windows_, *guard_, *forwardedKeys_, *log_)),
+      guard_(std::make_unique<GuardLink>(*log_, QCoreApplication::arguments().mid(1), wayland)),
       syntheticInput_(std::make_unique<LinuxSyntheticInput>()),
       images_(std::make_unique<LinuxImages>(*resources_)),
       powerSources_(std::make_unique<LinuxPowerSources>()),
@@ -103,8 +106,20 @@ LinuxPlatform::LinuxPlatform(int& argc, char** argv)
       loginItems_(std::make_unique<LinuxLoginItems>(*log_)),
       events_(std::make_unique<LinuxEvents>()),
       statusBar_(std::make_unique<LinuxStatusBar>(*log_)),
-      hotKeys_(std::make_unique<LinuxHotKeys>(*log_)),
-      accountPassword_(std::make_unique<LinuxAccountPassword>()) {}
+      hotKeys_(wayland ? std::unique_ptr<HotKeys>(std::make_unique<WaylandHotKeys>(*log_))
+                       : std::make_unique<LinuxHotKeys>(*log_)),
+      accountPassword_(std::make_unique<LinuxAccountPassword>()) {
+  waylandAsked_ = wayland;
+  if (wayland) wayland_ = WaylandClient::connect(*log_);
+  if (wayland_) {
+    scene_ = std::make_unique<WaylandScene>(*screens_);
+    presentation_ = std::make_unique<WaylandPresentation>(
+        *wayland_, *scene_, *guard_, *log_, [this](const std::string& why) { scripting_->lockRefused(why); });
+  }
+  if (wayland) return;
+  forwardedKeys_ = std::make_unique<ForwardedKeys>();
+  presentation_ = std::make_unique<LinuxPresentation>(*windows_, *guard_, *forwardedKeys_, *log_);
+}
 
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -118,6 +133,8 @@ RunLoop& LinuxPlatform::runLoop() { return *runLoop_; }
 
 WindowPtr LinuxPlatform::createWindow(Rect frame, WindowStyle style) {
   if (style == WindowStyle::form) return std::make_shared<LinuxFormWindow>(frame, *screens_, *images_);
+  if (style == WindowStyle::borderless && scene_)
+    return std::make_shared<WaylandWindow>(frame, *scene_, *events_);
   return std::make_shared<LinuxWindow>(frame, style, *screens_, *windows_, *events_);
 }
 

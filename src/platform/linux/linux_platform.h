@@ -37,12 +37,16 @@ class LinuxWorkspace;
 class ResourceLocator;
 class ShiftedClock;
 class Translations;
+class WaylandClient;
+class WaylandScene;
 
 // The desktop on Linux: Qt's application and event loop, X11 through xcb,
 // the session and system buses.
 class LinuxPlatform : public Platform {
  public:
-  LinuxPlatform(int& argc, char** argv);
+  // On Wayland the lock is the compositor's session lock, and the
+  // borderless windows are shown on its lock surfaces; X11 otherwise.
+  LinuxPlatform(int& argc, char** argv, bool wayland = false);
   ~LinuxPlatform() override;
 
   int exec();
@@ -51,6 +55,8 @@ class LinuxPlatform : public Platform {
   // Started again by a guard of another protocol version, which keeps its
   // lock: nothing here may take it over.
   bool startedByForeignGuard() const;
+  // A Wayland session whose compositor could not be reached for its lock.
+  bool cannotLock() const { return waylandAsked_ && !wayland_; }
 
   RunLoop& runLoop() override;
   WindowPtr createWindow(Rect frame, WindowStyle style) override;
@@ -89,8 +95,10 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxScreens> screens_;
   std::unique_ptr<LinuxWindowRegistry> windows_;
   std::unique_ptr<GuardLink> guard_;
+  std::unique_ptr<WaylandClient> wayland_;
+  std::unique_ptr<WaylandScene> scene_;
   std::unique_ptr<ForwardedKeys> forwardedKeys_;
-  std::unique_ptr<LinuxPresentation> presentation_;
+  std::unique_ptr<Presentation> presentation_;
   std::unique_ptr<LinuxSyntheticInput> syntheticInput_;
   std::unique_ptr<LinuxImages> images_;
   std::unique_ptr<LinuxPowerSources> powerSources_;
@@ -107,8 +115,9 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<LinuxLoginItems> loginItems_;
   std::unique_ptr<LinuxEvents> events_;
   std::unique_ptr<LinuxStatusBar> statusBar_;
-  std::unique_ptr<LinuxHotKeys> hotKeys_;
+  std::unique_ptr<HotKeys> hotKeys_;
   std::unique_ptr<LinuxAccountPassword> accountPassword_;
+  bool waylandAsked_ = false;
 };
 
 }  // namespace sg

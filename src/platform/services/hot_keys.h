@@ -18,6 +18,10 @@ class HotKeys {
   virtual bool registerHotKey(std::uint16_t keyCode, const std::string& character, std::uint32_t modifiers,
                               std::function<void()> pressed) = 0;
   virtual void unregisterHotKey() = 0;
+  // Where no program may bind a key for every program (on Wayland, only the
+  // compositor does), what the user does instead; empty where a
+  // combination can be registered here.
+  virtual std::string bindingAdvice() const { return {}; }
 };
 
 }  // namespace sg

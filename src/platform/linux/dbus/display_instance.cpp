@@ -68,6 +68,19 @@ std::string displayKey(std::string_view display) {
   return std::string(display.substr(0, dot));
 }
 
+bool waylandSession() {
+  const char* type = std::getenv("XDG_SESSION_TYPE");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) return false;
+  return !type || !*type || std::string_view(type) == "wayland";
+}
+
+std::string sessionDisplay() {
+  if (waylandSession()) return std::getenv("WAYLAND_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
+}
+
 std::string busName(std::string_view display) { return bus::name + ("." + label(display)); }
 
 Claim claim(std::string_view display, bool restarted, Log& log) {

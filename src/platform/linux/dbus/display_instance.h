@@ -14,6 +14,11 @@ namespace sg::display_instance {
 // display, through which `stillgate --lock` finds the right one.
 
 std::string displayKey(std::string_view display);
+// The display of this session: WAYLAND_DISPLAY where the session is
+// Wayland's (XDG_SESSION_TYPE, or WAYLAND_DISPLAY alone where that is not
+// set), DISPLAY otherwise; empty without either.
+std::string sessionDisplay();
+bool waylandSession();
 // org.stillgate.Stillgate.Display_<the key, each byte but a letter or a
 // digit as _ and two hex digits>: ":0" gives Display_3a0.
 std::string busName(std::string_view display);

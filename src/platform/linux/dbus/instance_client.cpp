@@ -50,8 +50,8 @@ bool sessionBusNamed() {
 }  // namespace
 
 std::optional<QString> InstanceClient::target(const char* cannot) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
+  const std::string display = display_instance::sessionDisplay();
+  if (display.empty()) {
     say(std::string(cannot) + ": no display (DISPLAY is not set).");
     return std::nullopt;
   }

@@ -31,8 +31,7 @@ QDBusMessage unknownProperty(const QDBusMessage& message, const QString& interfa
 
 // The name of this display's instance, where `stillgate --lock` looks.
 QString displayName() {
-  const char* display = std::getenv("DISPLAY");
-  return QString::fromStdString(display_instance::busName(display ? display : ""));
+  return QString::fromStdString(display_instance::busName(display_instance::sessionDisplay()));
 }
 
 }  // namespace
@@ -52,6 +51,9 @@ QString ScriptingObject::introspect(const QString&) const {
       "    </property>\n"
       "    <property name=\"Locked\" type=\"b\" access=\"read\"/>\n"
       "    <method name=\"ShowPreferences\"/>\n"
+      "    <signal name=\"LockRefused\">\n"
+      "      <arg name=\"reason\" type=\"s\"/>\n"
+      "    </signal>\n"
       "  </interface>\n"
       "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
       "    <method name=\"Get\">\n"
@@ -227,6 +229,13 @@ void LinuxScripting::lockedChanged(bool locked) {
   QDBusMessage signal =
       QDBusMessage::createSignal(bus::path, bus::properties, QStringLiteral("PropertiesChanged"));
   signal << bus::interface << QVariantMap{{bus::locked, locked}} << QStringList();
+  QDBusConnection::sessionBus().send(signal);
+}
+
+void LinuxScripting::lockRefused(const std::string& why) {
+  if (!object_) return;
+  QDBusMessage signal = QDBusMessage::createSignal(bus::path, bus::interface, QStringLiteral("LockRefused"));
+  signal << QString::fromStdString(why);
   QDBusConnection::sessionBus().send(signal);
 }
 

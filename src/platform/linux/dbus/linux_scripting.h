@@ -42,6 +42,8 @@ class LinuxScripting : public Scripting {
   ~LinuxScripting() override;
   void publish(ScriptingHandler& handler) override;
   void lockedChanged(bool locked) override;
+  // The display server refused a lock: told to whoever waits for it.
+  void lockRefused(const std::string& why);
 
  private:
   Log& log_;

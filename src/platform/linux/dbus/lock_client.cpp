@@ -58,6 +58,8 @@ void LockClient::start() {
   // Heard before anything is asked, so that no change falls between.
   bus_.connect(name_, bus::path, bus::properties, QStringLiteral("PropertiesChanged"), this,
                SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+  bus_.connect(name_, bus::path, bus::interface, QStringLiteral("LockRefused"), this,
+               SLOT(lockRefused(QString)));
   reach(true);
 }
 
@@ -118,6 +120,10 @@ void LockClient::propertiesChanged(const QString& interface, const QVariantMap& 
   } else if (seenLocked_) {
     finish(0);
   }
+}
+
+void LockClient::lockRefused(const QString& why) {
+  if (!seenLocked_) fail(QStringLiteral("the lock was refused: ") + why);
 }
 
 void LockClient::becameLocked() {

@@ -21,6 +21,7 @@ class LockClient : public InstanceClient {
   static int run(int& argc, char** argv, bool wait);
 
  private slots:
+  void lockRefused(const QString& why);
   void propertiesChanged(const QString& interface, const QVariantMap& changed,
                          const QStringList& invalidated);
 

@@ -79,7 +79,8 @@ std::string versionText(const std::optional<guard::Message>& first) {
 
 }  // namespace
 
-GuardLink::GuardLink(Log& log, QStringList arguments) : log_(log), restartArguments_(std::move(arguments)) {
+GuardLink::GuardLink(Log& log, QStringList arguments, bool wayland)
+    : log_(log), restartArguments_(std::move(arguments)), wayland_(wayland) {
   restartedLocked_ = restartArguments_.removeAll(QString::fromLatin1(guard::lockedArgument)) > 0;
   startTimer_.setSingleShot(true);
   QObject::connect(&startTimer_, &QTimer::timeout, [this] { start(); });
@@ -142,8 +143,9 @@ void GuardLink::start() {
   }
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) return scheduleStart();
-  std::vector<std::string> command = {path.toStdString(), "--socket-fd", std::to_string(guard::socketFd),
-                                      "--restart", QCoreApplication::applicationFilePath().toStdString()};
+  std::vector<std::string> command = {path.toStdString(), "--socket-fd", std::to_string(guard::socketFd)};
+  if (wayland_) command.emplace_back(guard::waylandArgument);
+  command.insert(command.end(), {"--restart", QCoreApplication::applicationFilePath().toStdString()});
   for (const QString& argument : restartArguments_) command.push_back(argument.toStdString());
   pid_t pid = -1;
   const int failed = guard::startPeer(command, guard::environmentWithoutSocket(), pair[1], pid);

@@ -25,8 +25,9 @@ namespace sg {
 class GuardLink {
  public:
   // `arguments` are ours, without the program: a guard starts us again
-  // with them.
-  GuardLink(Log& log, QStringList arguments);
+  // with them. On Wayland the compositor holds the input and keeps the
+  // session locked: the guard there only starts us again.
+  GuardLink(Log& log, QStringList arguments, bool wayland = false);
   ~GuardLink();
   GuardLink(const GuardLink&) = delete;
   GuardLink& operator=(const GuardLink&) = delete;
@@ -61,6 +62,7 @@ class GuardLink {
 
   Log& log_;
   QStringList restartArguments_;
+  bool wayland_;
   int socket_ = -1;
   pid_t pid_ = -1;
   bool restartedLocked_ = false;
