@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/qt/linux_images.h"
@@ -144,8 +146,7 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
   fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
   QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
-  QObject::connect(&fadeAnimation_, &QVariantAnimation::finished,
-                   [this] { widget_->setWindowOpacity(alphaValue()); });
+  QObject::connect(&fadeAnimation_, &QVariantAnimation::finished, [this] { applyOpacity(alphaValue()); });
 }
 
 void LinuxWindow::makeWidget() {
@@ -182,12 +183,19 @@ void LinuxWindow::frameDidChange() {
 }
 
 void LinuxWindow::levelDidChange() {
-  registry_.restack();
+  // A window that is not up takes its place as it is shown.
+  if (mapped_) registry_.stackShown(this);
   updateGrabs();
 }
 
 void LinuxWindow::alphaDidChange() {
-  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) applyOpacity(alphaValue());
+}
+
+void LinuxWindow::applyOpacity(double opacity) {
+  // Only a compositing manager shows an opacity: without one, each change
+  // would cost the server, Qt and us its news, and show nothing.
+  widget_->setWindowOpacity(registry_.compositing() ? opacity : 1.0);
 }
 
 void LinuxWindow::backgroundDidChange() {
@@ -226,8 +234,8 @@ QPoint LinuxWindow::nativeOrigin() const {
 
 void LinuxWindow::prewarm() {
   // Shown by Qt once, off-screen, at creation, and unmapped after its first
-  // paint: the first lock does not pay for the backing store and for the
-  // painting code being paged in. Qt goes on taking it for shown, so that
+  // paint: the first lock does not pay for the painting code being paged
+  // in. Qt goes on taking it for shown, so that
   // from then on a lock maps it with one request, without the round trips
   // of Qt's show; Qt follows the server's map and unmap as it does for any
   // window.
@@ -248,6 +256,7 @@ void LinuxWindow::endPrewarm() {
   if (!prewarming_) return;
   prewarming_ = false;
   X11Display::unmap(nativeId_);
+  dropBuffer();
   place();
 }
 
@@ -306,7 +315,7 @@ void LinuxWindow::show() {
   endPrewarm();
   if (level() == WindowLevel::shielding) closePopups();
   if (mapped_) {
-    registry_.restack();
+    registry_.stackShown(this);
     return;
   }
   applyBackgroundPixel();
@@ -317,9 +326,9 @@ void LinuxWindow::show() {
     // What Qt painted before is flushed at the map unless it paints again.
     widget_->update();
   }
-  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
-  // Raised while still unmapped, so that it maps on top.
-  registry_.restack();
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) applyOpacity(alphaValue());
+  // Stacked while still unmapped, so that it maps in its place.
+  registry_.stackShown(this);
   mapped_ = true;
   // The screen is covered by the server's fill of the background pixel;
   // Qt's flush of what was painted follows on its expose.
@@ -336,12 +345,25 @@ void LinuxWindow::hide() {
   fadeAnimation_.stop();
   playedOrigin_.reset();
   playedFade_.reset();
-  mapped_ = false;
+  const bool wasMapped = std::exchange(mapped_, false);
   behind_ = QImage();
-  if (style() == WindowStyle::borderless)
-    X11Display::unmap(nativeId_);
-  else
+  if (style() != WindowStyle::borderless) {
     widget_->hide();
+    return;
+  }
+  // A window put away twice is unmapped once.
+  if (!wasMapped) return;
+  X11Display::unmap(nativeId_);
+  dropBuffer();
+}
+
+void LinuxWindow::dropBuffer() {
+  // Qt hears of the unmap only later: what it would paint until then waits
+  // for the next map, rather than going to a window that shows nothing.
+  widget_->setAttribute(Qt::WA_Mapped, false);
+  // Nothing of what a window that is down showed is kept, by us or by the
+  // server: Qt paints it whole, into a buffer made anew, as it is shown.
+  if (QBackingStore* store = widget_->backingStore()) store->resize(QSize(1, 1));
 }
 
 void LinuxWindow::contentDidChange() {
@@ -357,8 +379,8 @@ void LinuxWindow::startAnimations() {
   if (fade && fade != playedFade_) {
     playedFade_ = fade;
     fadeAnimation_.stop();
-    if (fade->duration <= 0) {
-      widget_->setWindowOpacity(alphaValue());
+    if (fade->duration <= 0 || !registry_.compositing()) {
+      applyOpacity(alphaValue());
       return;
     }
     fadeAnimation_.setStartValue(fade->from);

@@ -49,8 +49,9 @@ class SceneWidget : public QWidget {
 };
 
 // A scene window shown as one X window: override-redirect when borderless,
-// an ordinary managed window when titled. The native window and its backing
-// store are made once and kept: windows are shown again at every lock.
+// an ordinary managed window when titled. The native window is made once
+// and kept: windows are shown again at every lock. What a borderless one
+// shows is kept only while it is up, as a monitor's worth of pixels each.
 class LinuxWindow : public Window {
  public:
   LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, LinuxWindowRegistry& registry,
@@ -119,7 +120,9 @@ class LinuxWindow : public Window {
   // the screen's compositing manager want.
   void updateTranslucency();
   void endPrewarm();
+  void dropBuffer();
   void applyBackgroundPixel();
+  void applyOpacity(double opacity);
   void startAnimations();
   void handleKey(QKeyEvent& key);
   void clicked(QPointF at);

@@ -35,6 +35,8 @@ class X11Display {
   // What the server paints when the window maps, before any client does.
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
+  // Just under a sibling in the stack.
+  static void stackBelow(xcb_window_t window, xcb_window_t sibling);
   static void map(xcb_window_t window);
   static void unmap(xcb_window_t window);
   // Where the server has the window, in its parent.
