@@ -98,7 +98,7 @@ def recorded_session(compositor=False):
         probe = RequestProbe(session)
         try:
             # The first lock makes what every later one finds made.
-            session.wait_for_fade_in(session.lock())
+            lock(session, probe)
             unlock(session)
             yield session, probe
         finally:
@@ -117,14 +117,45 @@ def guard_window(session):
     return found[0]
 
 
+def painted(session):
+    """The monitors that show more than one colour along their middle row:
+    Qt has painted them, where the server's fill alone would show the
+    background pixel's one colour."""
+    width, _, data = session.screenshot()
+    row = HEIGHT // 2
+    shown = []
+    for monitor in range(MONITORS):
+        start = 3 * (row * width + monitor * WIDTH)
+        line = data[start:start + 3 * WIDTH]
+        if len({line[i:i + 3] for i in range(0, len(line), 3)}) > 2:
+            shown.append(monitor)
+    return shown
+
+
+def lock(session, probe):
+    """Locks; answers the lock windows once they alone cover the monitors
+    (the guard covers what they leave bare for a while) and have faded in."""
+    session.lock()
+    guard = probe.base(guard_window(session))
+
+    def ours():
+        covering = session.covering_windows()
+        return covering if covering and all(probe.base(w) != guard for w in covering) else None
+
+    covering = wait_for(ours, lambda: f"the lock windows to cover the monitors: {session.viewable_windows()}")
+    session.wait_for_fade_in(covering)
+    return covering
+
+
 class Requests(unittest.TestCase):
     def test_a_lock_raises_and_sends_each_window_once_and_an_unlock_takes_each_down_once(self):
         with recorded_session() as (session, probe):
             probe.report()
-            covering = session.lock()
-            session.wait_for_fade_in(covering)
+            covering = lock(session, probe)
             ours = probe.base(next(iter(covering)))
-            self.assertNotEqual(ours, probe.base(guard_window(session)))
+            # Every monitor shows its picture again, painted anew.
+            wait_for(lambda: len(painted(session)) == MONITORS,
+                     lambda: f"every monitor to be painted; painted: {painted(session)}")
             locked = probe.report()[ours]
             self.assertEqual(len(covering), MONITORS)
             # One raise for each window, whatever the number of monitors,
@@ -144,16 +175,14 @@ class Requests(unittest.TestCase):
     def test_the_lock_fades_in_where_a_compositing_manager_shows_it(self):
         with recorded_session(compositor=True) as (session, probe):
             probe.report()
-            covering = session.lock()
-            session.wait_for_fade_in(covering)
+            covering = lock(session, probe)
             locked = probe.report()[probe.base(next(iter(covering)))]
             self.assertGreater(locked["opacity-set"], 1, locked)
             unlock(session)
 
     def test_the_guard_looks_at_the_stack_once_for_all_the_raises_it_has_heard_of(self):
         with recorded_session() as (session, probe):
-            covering = session.lock()
-            session.wait_for_fade_in(covering)
+            covering = lock(session, probe)
             guard = probe.base(guard_window(session))
             probe.report()
             probe.storm(next(iter(covering)))

@@ -364,6 +364,7 @@ void LinuxWindow::dropBuffer() {
   // Nothing of what a window that is down showed is kept, by us or by the
   // server: Qt paints it whole, into a buffer made anew, as it is shown.
   if (QBackingStore* store = widget_->backingStore()) store->resize(QSize(1, 1));
+  widget_->update();
 }
 
 void LinuxWindow::contentDidChange() {
