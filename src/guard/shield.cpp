@@ -472,8 +472,7 @@ void Shield::handle(const xcb_generic_event_t* event) {
             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
             place);
       }
-      stackDue_ = true;
-      return;
+      [[fallthrough]];
     }
     case XCB_CIRCULATE_NOTIFY:
       stackDue_ = true;
