@@ -14,7 +14,8 @@
  * EXTENSION.MINOR (MIT-SHM.3 is ShmPutImage), and beside them: "restack",
  * a ConfigureWindow that changes the stacking order; "tree-of-root", a
  * QueryTree of the root window, which tells the stacking order;
- * "shm-put-whole", a ShmPutImage of a whole image; "opacity-set",
+ * "shm-put-whole", a ShmPutImage of a whole image, and beside it
+ * "shm-put-whole@WINDOW" (WINDOW in hex) for each drawable; "opacity-set",
  * "opacity-get" and "opacity-delete", a ChangeProperty, GetProperty or
  * DeleteProperty of _NET_WM_WINDOW_OPACITY.
  *
@@ -36,7 +37,7 @@
 
 #include "probe_atom.h"
 
-enum { CLIENTS = 128, EXTENSIONS = 128, MINORS = 64 };
+enum { CLIENTS = 128, EXTENSIONS = 128, MINORS = 64, DRAWABLES = 64 };
 enum { RESTACK, TREE_OF_ROOT, SHM_PUT_WHOLE, OPACITY_SET, OPACITY_GET, OPACITY_DELETE, SPECIALS };
 static const char *const special_names[SPECIALS] = {"restack",     "tree-of-root", "shm-put-whole",
                                                     "opacity-set", "opacity-get",  "opacity-delete"};
@@ -49,6 +50,10 @@ struct client {
   unsigned core[128];
   unsigned ext[EXTENSIONS][MINORS];
   unsigned special[SPECIALS];
+  struct {
+    uint32_t drawable;
+    unsigned count;
+  } whole[DRAWABLES];
   /* What is left of a request that a reply did not hold whole. */
   uint32_t skip;
 };
@@ -131,8 +136,16 @@ static void count(struct client *client, const uint8_t *request, uint32_t size, 
     /* ShmPutImage: total width and height at 12, the part sent at 16. */
     if (opcode == shm_major && request[1] == 3 && size >= 24 && half(request + 16, swapped) == 0 &&
         half(request + 18, swapped) == 0 && half(request + 20, swapped) == half(request + 12, swapped) &&
-        half(request + 22, swapped) == half(request + 14, swapped))
+        half(request + 22, swapped) == half(request + 14, swapped)) {
       ++client->special[SHM_PUT_WHOLE];
+      const uint32_t drawable = word(request + 4, swapped);
+      for (int i = 0; i < DRAWABLES; ++i)
+        if (client->whole[i].drawable == drawable || client->whole[i].count == 0) {
+          client->whole[i].drawable = drawable;
+          ++client->whole[i].count;
+          break;
+        }
+    }
     return;
   }
   ++client->core[opcode];
@@ -267,6 +280,8 @@ static void report(xcb_connection_t *c) {
     for (int kind = 0; kind < SPECIALS; ++kind)
       if (client->special[kind])
         printf("%08x %s %u\n", client->base, special_names[kind], client->special[kind]);
+    for (int d = 0; d < DRAWABLES && client->whole[d].count; ++d)
+      printf("%08x shm-put-whole@%08x %u\n", client->base, client->whole[d].drawable, client->whole[d].count);
   }
   for (int i = 0; i < client_count; ++i) {
     const uint32_t skip = clients[i].skip;

@@ -159,9 +159,13 @@ class Requests(unittest.TestCase):
             locked = probe.report()[ours]
             self.assertEqual(len(covering), MONITORS)
             # One raise for each window, whatever the number of monitors,
-            # and each sent whole once, at its map.
+            # and each sent whole once, at its map; the lock window (on the
+            # first monitor) is sent again as its views change.
             self.assertLessEqual(locked["restack"], MONITORS, locked)
-            self.assertLessEqual(locked["shm-put-whole"], MONITORS, locked)
+            further = [w for w in covering if session.window_geometry(w)[0] != 0]
+            self.assertEqual(len(further), MONITORS - 1, covering)
+            for window in further:
+                self.assertEqual(locked[f"shm-put-whole@{window:08x}"], 1, (window, locked))
             # Nothing composites: an opacity would show nothing.
             for kind in ("opacity-set", "opacity-get", "opacity-delete"):
                 self.assertEqual(locked[kind], 0, (kind, locked))
