@@ -256,6 +256,7 @@ void LinuxWindow::endPrewarm() {
   if (!prewarming_) return;
   prewarming_ = false;
   X11Display::unmap(nativeId_);
+  holdPaints();
   dropBuffer();
   place();
 }
@@ -354,13 +355,21 @@ void LinuxWindow::hide() {
   // A window put away twice is unmapped once.
   if (!wasMapped) return;
   X11Display::unmap(nativeId_);
-  dropBuffer();
+  holdPaints();
+  // Let go of once every window that goes is down: letting go asks the
+  // server, which would keep the next windows up meanwhile.
+  QTimer::singleShot(0, widget_.get(), [this] {
+    if (!mapped_) dropBuffer();
+  });
 }
 
-void LinuxWindow::dropBuffer() {
+void LinuxWindow::holdPaints() {
   // Qt hears of the unmap only later: what it would paint until then waits
   // for the next map, rather than going to a window that shows nothing.
   widget_->setAttribute(Qt::WA_Mapped, false);
+}
+
+void LinuxWindow::dropBuffer() {
   // Nothing of what a window that is down showed is kept, by us or by the
   // server: Qt paints it whole, into a buffer made anew, as it is shown.
   if (QBackingStore* store = widget_->backingStore()) store->resize(QSize(1, 1));

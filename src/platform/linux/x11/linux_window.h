@@ -120,6 +120,7 @@ class LinuxWindow : public Window {
   // the screen's compositing manager want.
   void updateTranslucency();
   void endPrewarm();
+  void holdPaints();
   void dropBuffer();
   void applyBackgroundPixel();
   void applyOpacity(double opacity);
