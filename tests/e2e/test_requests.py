@@ -162,6 +162,8 @@ class Requests(unittest.TestCase):
             # and each sent whole once, at its map; the lock window (on the
             # first monitor) is sent again as its views change.
             self.assertLessEqual(locked["restack"], MONITORS, locked)
+            # A raise moves no window: Qt is not made to ask where it is.
+            self.assertLess(locked["TranslateCoordinates"], MONITORS, locked)
             further = [w for w in covering if session.window_geometry(w)[0] != 0]
             self.assertEqual(len(further), MONITORS - 1, covering)
             for window in further:

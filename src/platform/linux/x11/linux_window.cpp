@@ -164,6 +164,7 @@ void LinuxWindow::makeWidget() {
   widget_->setWindowTitle(QString::fromStdString(title()));
   nativeId_ = uint32_t(widget_->winId());
   told_ = QRect();
+  heardByQt_.reset();
   applyBackgroundPixel();
 }
 
@@ -533,6 +534,12 @@ void LinuxWindow::configured(QRect at) {
   const bool travelling = originAnimation_.state() == QAbstractAnimation::Running;
   putNative(QRect(travelling ? now->topLeft() : meant.topLeft(), meant.size()));
   registry_.tell(kMoved);
+}
+
+bool LinuxWindow::newToQt(QRect at) {
+  if (heardByQt_ == at) return false;
+  heardByQt_ = at;
+  return true;
 }
 
 void LinuxWindow::opacityChanged() {

@@ -80,6 +80,9 @@ class LinuxWindow : public Window {
   void nativeDestroyed();
   void reparented();
   void configured(QRect at);
+  // Whether the place differs from the one Qt last heard of; it hears of
+  // this one next.
+  bool newToQt(QRect at);
   void opacityChanged();
 
  protected:
@@ -137,6 +140,8 @@ class LinuxWindow : public Window {
   // last told us it has it or we last asked it to.
   QRect placed_;
   QRect told_;
+  // Where the last notice that Qt read put the native window.
+  std::optional<QRect> heardByQt_;
   ScenePainter painter_;
   QTimer grabTimer_;
   QTimer frameTimer_;

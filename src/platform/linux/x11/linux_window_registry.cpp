@@ -242,6 +242,21 @@ bool LinuxWindowRegistry::exposedByMap(const xcb_generic_event_t* event) {
   }
 }
 
+bool LinuxWindowRegistry::configured(const xcb_configure_notify_event_t* configure) {
+  if (configure->event == root_) {
+    if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
+    return false;
+  }
+  LinuxWindow* window = configure->event == configure->window ? find(configure->window) : nullptr;
+  if (!window) return false;
+  const QRect at(configure->x, configure->y, configure->width, configure->height);
+  window->configured(at);
+  scheduleStackCheck();
+  // Qt asks the server where the window is at every notice: one that only
+  // restacks it would cost a round trip and tell nothing.
+  return !(configure->response_type & 0x80) && !window->newToQt(at);
+}
+
 bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -289,18 +304,9 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
       if (LinuxWindow* window = find(reparent->window)) window->reparented();
       break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (configure->event == root_) {
-        if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
-      } else if (configure->event == configure->window) {
-        if (LinuxWindow* window = find(configure->window)) {
-          window->configured(QRect(configure->x, configure->y, configure->width, configure->height));
-          scheduleStackCheck();
-        }
-      }
+    case XCB_CONFIGURE_NOTIFY:
+      if (configured(reinterpret_cast<const xcb_configure_notify_event_t*>(event))) return true;
       break;
-    }
     case XCB_PROPERTY_NOTIFY: {
       const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (property->atom != X11Display::opacityAtom()) break;

@@ -76,6 +76,9 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   bool isRootCopy(const xcb_generic_event_t* event) const;
   void readdressInput(void* message) const;
   void restacked();
+  // Undoes what another client did to the place of one of ours; answers
+  // whether Qt may skip the notice.
+  bool configured(const xcb_configure_notify_event_t* configure);
   // Whether Qt may skip an expose: the server exposes a window that it maps,
   // which Qt, hearing of the map, has painted whole already.
   bool exposedByMap(const xcb_generic_event_t* event);
