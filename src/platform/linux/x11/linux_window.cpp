@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11/linux_window.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/linux/qt/linux_events.h"
@@ -372,8 +375,25 @@ void LinuxWindow::holdPaints() {
 
 void LinuxWindow::dropBuffer() {
   // Nothing of what a window that is down showed is kept, by us or by the
-  // server: Qt paints it whole, into a buffer made anew, as it is shown.
-  if (QBackingStore* store = widget_->backingStore()) store->resize(QSize(1, 1));
+  // server, which shares the buffer: its pages are given back, and Qt
+  // paints the window whole into fresh ones as it is shown. The buffer
+  // itself stays: made anew at each lock, it would leave a monitor's worth
+  // in the server's heap.
+  // A raster backing store paints into one image, also outside paints.
+  QBackingStore* store = widget_->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (device && device->devType() == QInternal::Image) {
+    const auto* image = static_cast<const QImage*>(device);
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    auto* bytes = const_cast<uchar*>(image->constBits());
+    const std::size_t skipped = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+    const auto size = std::size_t(image->sizeInBytes());
+    const std::size_t length = size > skipped ? (size - skipped) / page * page : 0;
+    // Shared memory gives its pages back only when removed; a private
+    // buffer's come back as zeroes.
+    if (length > 0 && madvise(bytes + skipped, length, MADV_REMOVE) != 0)
+      madvise(bytes + skipped, length, MADV_DONTNEED);
+  }
   widget_->update();
 }
 
