@@ -360,8 +360,8 @@ void LinuxWindow::hide() {
   if (!wasMapped) return;
   X11Display::unmap(nativeId_);
   holdPaints();
-  // Let go of once every window that goes is down: letting go asks the
-  // server, which would keep the next windows up meanwhile.
+  // Let go of once every window that goes is down: giving back a monitor's
+  // worth of pages takes a while, which would keep the next windows up.
   QTimer::singleShot(0, widget_.get(), [this] {
     if (!mapped_) dropBuffer();
   });
