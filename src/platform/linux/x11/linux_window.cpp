@@ -336,9 +336,11 @@ void LinuxWindow::show() {
   registry_.stackShown(this);
   mapped_ = true;
   // The screen is covered by the server's fill of the background pixel;
-  // Qt's flush of what was painted follows on its expose.
+  // Qt's flush of what was painted follows on its expose. The windows of a
+  // lock go to the server in one write, and the guard, which holds the
+  // input already, hears of them in one read.
   if (style() == WindowStyle::borderless)
-    X11Display::map(nativeId_);
+    X11Display::mapQueued(nativeId_);
   else
     widget_->show();
 }

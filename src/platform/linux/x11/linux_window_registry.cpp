@@ -98,7 +98,6 @@ void LinuxWindowRegistry::stackShown(LinuxWindow* window) {
     X11Display::stackBelow(native, *higher);
     stacked_.insert(higher, native);
   }
-  X11Display::flush();
   restacked();
 }
 

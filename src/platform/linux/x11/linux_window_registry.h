@@ -34,7 +34,8 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   void scheduleRestack();
   // Puts one window that is shown, or given a level, in its place among
   // ours with one request: on top, or just under the lowest of ours of a
-  // higher level. A lock raises each window once, not all at each.
+  // higher level, sent with the next write. A lock raises each window
+  // once, not all at each.
   void stackShown(LinuxWindow* window);
   // Restacks on the next pass unless ours are already on top, in order.
   void scheduleStackCheck();

@@ -166,6 +166,12 @@ void X11Display::map(xcb_window_t window) {
   xcb_flush(c);
 }
 
+void X11Display::mapQueued(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  xcb_map_window(c, window);
+}
+
 void X11Display::unmap(xcb_window_t window) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_NONE) return;
