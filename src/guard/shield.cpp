@@ -393,12 +393,19 @@ void Shield::forward(Kind kind, const xcb_generic_event_t* event) {
 }
 
 void Shield::dispatch() {
-  // Events that come while judging wait in xcb's queue, where poll() on the
-  // connection would not see them: they are handled before returning.
+  // Events that come while judging or looking at the stack wait in xcb's
+  // queue, where poll() on the connection would not see them: they are
+  // handled before returning. The stack is looked at once for all the
+  // changes that have come, not once for each.
   for (;;) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
       handle(event);
       std::free(event);
+    }
+    if (stackDue_) {
+      stackDue_ = false;
+      keepOnTop();
+      continue;
     }
     if (!judgeDue_) break;
     judge();
@@ -431,7 +438,7 @@ void Shield::handle(const xcb_generic_event_t* event) {
     }
     case XCB_MAP_NOTIFY: {
       const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-      if (map->event == screen_->root && !find(map->window)) keepOnTop();
+      if (map->event == screen_->root && !find(map->window)) stackDue_ = true;
       return;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -465,10 +472,11 @@ void Shield::handle(const xcb_generic_event_t* event) {
             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
             place);
       }
-      return keepOnTop();
+      [[fallthrough]];
     }
     case XCB_CIRCULATE_NOTIFY:
-      return keepOnTop();
+      stackDue_ = true;
+      return;
     case XCB_EXPOSE: {
       const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
       if (const Window* window = find(expose->window); window && expose->count == 0) draw(*window);

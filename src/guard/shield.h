@@ -116,6 +116,9 @@ class Shield {
   // When what is bare is covered, unless the lock windows cover it first.
   std::optional<Clock::time_point> gapsDue_;
   bool judgeDue_ = false;
+  // Another window moved in the stack: ours are looked at once the events
+  // that have come are read.
+  bool stackDue_ = false;
   bool coveringTold_ = false;
   bool gapsTold_ = false;
   std::string failure_;

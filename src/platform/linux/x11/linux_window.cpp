@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11/linux_window.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -11,6 +14,8 @@
 #include <QPainter>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/qt/linux_images.h"
@@ -145,8 +150,7 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
   fadeAnimation_.setEasingCurve(QEasingCurve::InQuad);
   QObject::connect(&fadeAnimation_, &QVariantAnimation::valueChanged,
                    [this](const QVariant& value) { widget_->setWindowOpacity(value.toDouble()); });
-  QObject::connect(&fadeAnimation_, &QVariantAnimation::finished,
-                   [this] { widget_->setWindowOpacity(alphaValue()); });
+  QObject::connect(&fadeAnimation_, &QVariantAnimation::finished, [this] { applyOpacity(alphaValue()); });
 }
 
 void LinuxWindow::makeWidget() {
@@ -164,6 +168,7 @@ void LinuxWindow::makeWidget() {
   widget_->setWindowTitle(translated(title()));
   nativeId_ = uint32_t(widget_->winId());
   told_ = QRect();
+  heardByQt_.reset();
   applyBackgroundPixel();
 }
 
@@ -183,12 +188,19 @@ void LinuxWindow::frameDidChange() {
 }
 
 void LinuxWindow::levelDidChange() {
-  registry_.restack();
+  // A window that is not up takes its place as it is shown.
+  if (mapped_) registry_.stackShown(this);
   updateGrabs();
 }
 
 void LinuxWindow::alphaDidChange() {
-  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) applyOpacity(alphaValue());
+}
+
+void LinuxWindow::applyOpacity(double opacity) {
+  // Only a compositing manager shows an opacity: without one, each change
+  // would cost the server, Qt and us its news, and show nothing.
+  widget_->setWindowOpacity(registry_.compositing() ? opacity : 1.0);
 }
 
 void LinuxWindow::backgroundDidChange() {
@@ -227,8 +239,8 @@ QPoint LinuxWindow::nativeOrigin() const {
 
 void LinuxWindow::prewarm() {
   // Shown by Qt once, off-screen, at creation, and unmapped after its first
-  // paint: the first lock does not pay for the backing store and for the
-  // painting code being paged in. Qt goes on taking it for shown, so that
+  // paint: the first lock does not pay for the painting code being paged
+  // in. Qt goes on taking it for shown, so that
   // from then on a lock maps it with one request, without the round trips
   // of Qt's show; Qt follows the server's map and unmap as it does for any
   // window.
@@ -249,6 +261,8 @@ void LinuxWindow::endPrewarm() {
   if (!prewarming_) return;
   prewarming_ = false;
   X11Display::unmap(nativeId_);
+  holdPaints();
+  dropBuffer();
   place();
 }
 
@@ -307,7 +321,7 @@ void LinuxWindow::show() {
   endPrewarm();
   if (level() == WindowLevel::shielding) closePopups();
   if (mapped_) {
-    registry_.restack();
+    registry_.stackShown(this);
     return;
   }
   applyBackgroundPixel();
@@ -318,14 +332,16 @@ void LinuxWindow::show() {
     // What Qt painted before is flushed at the map unless it paints again.
     widget_->update();
   }
-  if (fadeAnimation_.state() != QAbstractAnimation::Running) widget_->setWindowOpacity(alphaValue());
-  // Raised while still unmapped, so that it maps on top.
-  registry_.restack();
+  if (fadeAnimation_.state() != QAbstractAnimation::Running) applyOpacity(alphaValue());
+  // Stacked while still unmapped, so that it maps in its place.
+  registry_.stackShown(this);
   mapped_ = true;
   // The screen is covered by the server's fill of the background pixel;
-  // Qt's flush of what was painted follows on its expose.
+  // Qt's flush of what was painted follows on its expose. The windows of a
+  // lock go to the server in one write, and the guard, which holds the
+  // input already, hears of them in one read.
   if (style() == WindowStyle::borderless)
-    X11Display::map(nativeId_);
+    X11Display::mapQueued(nativeId_);
   else
     widget_->show();
 }
@@ -337,12 +353,51 @@ void LinuxWindow::hide() {
   fadeAnimation_.stop();
   playedOrigin_.reset();
   playedFade_.reset();
-  mapped_ = false;
+  const bool wasMapped = std::exchange(mapped_, false);
   behind_ = QImage();
-  if (style() == WindowStyle::borderless)
-    X11Display::unmap(nativeId_);
-  else
+  if (style() != WindowStyle::borderless) {
     widget_->hide();
+    return;
+  }
+  // A window put away twice is unmapped once.
+  if (!wasMapped) return;
+  X11Display::unmap(nativeId_);
+  holdPaints();
+  // Let go of once every window that goes is down: giving back a monitor's
+  // worth of pages takes a while, which would keep the next windows up.
+  QTimer::singleShot(0, widget_.get(), [this] {
+    if (!mapped_) dropBuffer();
+  });
+}
+
+void LinuxWindow::holdPaints() {
+  // Qt hears of the unmap only later: what it would paint until then waits
+  // for the next map, rather than going to a window that shows nothing.
+  widget_->setAttribute(Qt::WA_Mapped, false);
+}
+
+void LinuxWindow::dropBuffer() {
+  // Nothing of what a window that is down showed is kept, by us or by the
+  // server, which shares the buffer: its pages are given back, and Qt
+  // paints the window whole into fresh ones as it is shown. The buffer
+  // itself stays: made anew at each lock, it would leave a monitor's worth
+  // in the server's heap.
+  // A raster backing store paints into one image, also outside paints.
+  QBackingStore* store = widget_->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (device && device->devType() == QInternal::Image) {
+    const auto* image = static_cast<const QImage*>(device);
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    auto* bytes = const_cast<uchar*>(image->constBits());
+    const std::size_t skipped = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+    const auto size = std::size_t(image->sizeInBytes());
+    const std::size_t length = size > skipped ? (size - skipped) / page * page : 0;
+    // Shared memory gives its pages back only when removed; a private
+    // buffer's come back as zeroes.
+    if (length > 0 && madvise(bytes + skipped, length, MADV_REMOVE) != 0)
+      madvise(bytes + skipped, length, MADV_DONTNEED);
+  }
+  widget_->update();
 }
 
 void LinuxWindow::contentDidChange() {
@@ -358,8 +413,8 @@ void LinuxWindow::startAnimations() {
   if (fade && fade != playedFade_) {
     playedFade_ = fade;
     fadeAnimation_.stop();
-    if (fade->duration <= 0) {
-      widget_->setWindowOpacity(alphaValue());
+    if (fade->duration <= 0 || !registry_.compositing()) {
+      applyOpacity(alphaValue());
       return;
     }
     fadeAnimation_.setStartValue(fade->from);
@@ -502,6 +557,12 @@ void LinuxWindow::configured(QRect at) {
   const bool travelling = originAnimation_.state() == QAbstractAnimation::Running;
   putNative(QRect(travelling ? now->topLeft() : meant.topLeft(), meant.size()));
   registry_.tell(kMoved);
+}
+
+bool LinuxWindow::newToQt(QRect at) {
+  if (heardByQt_ == at) return false;
+  heardByQt_ = at;
+  return true;
 }
 
 void LinuxWindow::opacityChanged() {

@@ -50,8 +50,9 @@ class SceneWidget : public QWidget {
 };
 
 // A scene window shown as one X window: override-redirect when borderless,
-// an ordinary managed window when titled. The native window and its backing
-// store are made once and kept: windows are shown again at every lock.
+// an ordinary managed window when titled. The native window is made once
+// and kept: windows are shown again at every lock. What a borderless one
+// shows is kept only while it is up, as a monitor's worth of pixels each.
 class LinuxWindow : public Window {
  public:
   LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, LinuxWindowRegistry& registry,
@@ -80,6 +81,9 @@ class LinuxWindow : public Window {
   void nativeDestroyed();
   void reparented();
   void configured(QRect at);
+  // Whether the place differs from the one Qt last heard of; it hears of
+  // this one next.
+  bool newToQt(QRect at);
   void opacityChanged();
 
  protected:
@@ -120,7 +124,10 @@ class LinuxWindow : public Window {
   // the screen's compositing manager want.
   void updateTranslucency();
   void endPrewarm();
+  void holdPaints();
+  void dropBuffer();
   void applyBackgroundPixel();
+  void applyOpacity(double opacity);
   void startAnimations();
   void handleKey(QKeyEvent& key);
   void clicked(QPointF at);
@@ -134,6 +141,8 @@ class LinuxWindow : public Window {
   // last told us it has it or we last asked it to.
   QRect placed_;
   QRect told_;
+  // Where the last notice that Qt read put the native window.
+  std::optional<QRect> heardByQt_;
   ScenePainter painter_;
   QTimer grabTimer_;
   QTimer frameTimer_;

@@ -29,6 +29,9 @@ LinuxWindowRegistry::LinuxWindowRegistry() {
     restack();
     tell("Another program lowered, moved or resized a lock screen window; it is put back.");
   });
+  compositingTimer_.setSingleShot(true);
+  compositingTimer_.setInterval(0);
+  QObject::connect(&compositingTimer_, &QTimer::timeout, [this] { compositing_.reset(); });
   grabCheckTimer_.setSingleShot(true);
   grabCheckTimer_.setInterval(0);
   QObject::connect(&grabCheckTimer_, &QTimer::timeout, [this] {
@@ -70,9 +73,44 @@ void LinuxWindowRegistry::restack() {
   // The guard raises its own above ours in turn, which is no news.
   for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
     for (LinuxWindow* window : windows_)
-      if (window->isVisible() && window->level() == level) X11Display::raise(window->nativeId());
+      if (window->isVisible() && window->level() == level) {
+        X11Display::raise(window->nativeId());
+        std::erase(stacked_, window->nativeId());
+        stacked_.push_back(window->nativeId());
+      }
   X11Display::flush();
+  restacked();
+}
+
+void LinuxWindowRegistry::stackShown(LinuxWindow* window) {
+  // Windows of the normal level keep their place, below ours that shield.
+  if (window->level() == WindowLevel::normal) return restacked();
+  const uint32_t native = window->nativeId();
+  std::erase(stacked_, native);
+  const auto higher = std::find_if(stacked_.begin(), stacked_.end(), [this, window](uint32_t other) {
+    const LinuxWindow* found = find(other);
+    return found && found->isVisible() && found->level() > window->level();
+  });
+  if (higher == stacked_.end()) {
+    X11Display::raise(native);
+    stacked_.push_back(native);
+  } else {
+    X11Display::stackBelow(native, *higher);
+    stacked_.insert(higher, native);
+  }
+  restacked();
+}
+
+void LinuxWindowRegistry::restacked() {
   for (const auto& observer : restackObservers_) observer();
+}
+
+bool LinuxWindowRegistry::compositing() {
+  if (!compositing_) {
+    compositing_ = X11Display::compositing();
+    compositingTimer_.start();
+  }
+  return *compositing_;
 }
 
 std::vector<uint32_t> LinuxWindowRegistry::nativeWindows(WindowLevel level) const {
@@ -95,17 +133,22 @@ bool LinuxWindowRegistry::isGuards(uint32_t native) const {
 }
 
 bool LinuxWindowRegistry::stackedInOrder() const {
-  // The windows that restack() raises, in its order, must end the stack,
-  // but for the guard's above them.
+  // Our visible windows above the normal level end the stack, but for the
+  // guard's above them, the lower levels below the higher.
   auto order = X11Display::stackingOrder();
   std::erase_if(order, [this](uint32_t native) { return isGuards(native); });
-  std::vector<uint32_t> wanted;
-  for (WindowLevel level : {WindowLevel::screenSaver, WindowLevel::shielding})
-    for (const LinuxWindow* window : windows_)
-      if (window->isVisible() && window->level() == level &&
-          std::find(order.begin(), order.end(), window->nativeId()) != order.end())
-        wanted.push_back(window->nativeId());
-  return wanted.size() <= order.size() && std::equal(wanted.rbegin(), wanted.rend(), order.rbegin());
+  const auto raised = [](const LinuxWindow* window) {
+    return window && window->isVisible() && window->level() != WindowLevel::normal;
+  };
+  const auto ours = std::size_t(std::count_if(
+      order.begin(), order.end(), [this, &raised](uint32_t native) { return raised(find(native)); }));
+  WindowLevel lowest = WindowLevel::screenSaver;
+  for (auto it = order.end() - std::ptrdiff_t(ours); it != order.end(); ++it) {
+    const LinuxWindow* window = find(*it);
+    if (!raised(window) || window->level() < lowest) return false;
+    lowest = window->level();
+  }
+  return true;
 }
 
 void LinuxWindowRegistry::claimGrabs(LinuxWindow* window) {
@@ -125,6 +168,7 @@ void LinuxWindowRegistry::releaseGrabs(LinuxWindow* window) {
 }
 
 void LinuxWindowRegistry::noteDestroyed(uint32_t native) {
+  std::erase(stacked_, native);
   destroyed_.push_back(native);
   if (destroyed_.size() > kDestroyedKept) destroyed_.erase(destroyed_.begin());
 }
@@ -175,9 +219,47 @@ bool LinuxWindowRegistry::isRootCopy(const xcb_generic_event_t* event) const {
   }
 }
 
+bool LinuxWindowRegistry::exposedByMap(const xcb_generic_event_t* event) {
+  // The server sends a map's notices and exposes one after the other, with
+  // nothing between; an expose that comes later is of something that went
+  // away from over the window, which Qt must paint.
+  switch (event->response_type & ~0x80) {
+    case XCB_MAP_NOTIFY: {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      mapping_ = isOurs(map->window) ? map->window : 0;
+      return false;
+    }
+    case XCB_EXPOSE: {
+      const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+      const bool skipped = mapping_ != 0 && expose->window == mapping_;
+      if (!skipped || expose->count == 0) mapping_ = 0;
+      return skipped;
+    }
+    default:
+      mapping_ = 0;
+      return false;
+  }
+}
+
+bool LinuxWindowRegistry::configured(const xcb_configure_notify_event_t* configure) {
+  if (configure->event == root_) {
+    if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
+    return false;
+  }
+  LinuxWindow* window = configure->event == configure->window ? find(configure->window) : nullptr;
+  if (!window) return false;
+  const QRect at(configure->x, configure->y, configure->width, configure->height);
+  window->configured(at);
+  scheduleStackCheck();
+  // Qt asks the server where the window is at every notice: one that only
+  // restacks it would cost a round trip and tell nothing.
+  return !(configure->response_type & 0x80) && !window->newToQt(at);
+}
+
 bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if (exposedByMap(event)) return true;
   switch (event->response_type & ~0x80) {
     case 0:
       return isDeadWindowError(message);
@@ -221,18 +303,9 @@ bool LinuxWindowRegistry::nativeEventFilter(const QByteArray& eventType, void* m
       if (LinuxWindow* window = find(reparent->window)) window->reparented();
       break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (configure->event == root_) {
-        if (!isOurs(configure->window) && !isGuards(configure->window)) scheduleRestack();
-      } else if (configure->event == configure->window) {
-        if (LinuxWindow* window = find(configure->window)) {
-          window->configured(QRect(configure->x, configure->y, configure->width, configure->height));
-          scheduleStackCheck();
-        }
-      }
+    case XCB_CONFIGURE_NOTIFY:
+      if (configured(reinterpret_cast<const xcb_configure_notify_event_t*>(event))) return true;
       break;
-    }
     case XCB_PROPERTY_NOTIFY: {
       const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (property->atom != X11Display::opacityAtom()) break;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // windows above them: now, or once on the next pass of the event loop.
   void restack();
   void scheduleRestack();
+  // Puts one window that is shown, or given a level, in its place among
+  // ours with one request: on top, or just under the lowest of ours of a
+  // higher level, sent with the next write. A lock raises each window
+  // once, not all at each.
+  void stackShown(LinuxWindow* window);
   // Restacks on the next pass unless ours are already on top, in order.
   void scheduleStackCheck();
 
@@ -52,6 +58,10 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+  // Whether a compositing manager shows opacities and alpha channels,
+  // asked of the server at most once a pass of the event loop.
+  bool compositing();
+
   // The native windows of a level, shown or not.
   std::vector<uint32_t> nativeWindows(WindowLevel level) const;
   // Hears every restack, which comes as a window of ours is shown, made
@@ -66,12 +76,25 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   bool isDeadWindowError(const void* message) const;
   bool isRootCopy(const xcb_generic_event_t* event) const;
   void readdressInput(void* message) const;
+  void restacked();
+  // Undoes what another client did to the place of one of ours; answers
+  // whether Qt may skip the notice.
+  bool configured(const xcb_configure_notify_event_t* configure);
+  // Whether Qt may skip an expose: the server exposes a window that it maps,
+  // which Qt, hearing of the map, has painted whole already.
+  bool exposedByMap(const xcb_generic_event_t* event);
 
   std::vector<LinuxWindow*> windows_;
   std::vector<uint32_t> destroyed_;
   std::vector<uint32_t> guardWindows_;
   std::vector<std::string> told_;
   std::vector<std::function<void()>> restackObservers_;
+  // Our native windows in the order we last stacked them, bottom first.
+  std::vector<uint32_t> stacked_;
+  // The window whose map the events now read tell of.
+  uint32_t mapping_ = 0;
+  std::optional<bool> compositing_;
+  QTimer compositingTimer_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;
   QTimer restackTimer_;

@@ -74,7 +74,8 @@ void X11Display::deleteRootProperty(xcb_atom_t name) {
 
 bool X11Display::compositing() {
   xcb_connection_t* c = connection();
-  const xcb_atom_t selection = atom("_NET_WM_CM_S0");
+  static xcb_atom_t selection = XCB_NONE;
+  if (selection == XCB_NONE) selection = atom("_NET_WM_CM_S0");
   if (!c || selection == XCB_NONE) return false;
   Freed<xcb_get_selection_owner_reply_t> reply{
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)};
@@ -151,11 +152,24 @@ void X11Display::raise(xcb_window_t window) {
   xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
+void X11Display::stackBelow(xcb_window_t window, xcb_window_t sibling) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE || sibling == XCB_NONE) return;
+  const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
 void X11Display::map(xcb_window_t window) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_NONE) return;
   xcb_map_window(c, window);
   xcb_flush(c);
+}
+
+void X11Display::mapQueued(xcb_window_t window) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_NONE) return;
+  xcb_map_window(c, window);
 }
 
 void X11Display::unmap(xcb_window_t window) {

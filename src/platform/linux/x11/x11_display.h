@@ -35,7 +35,12 @@ class X11Display {
   // What the server paints when the window maps, before any client does.
   static void setBackgroundPixel(xcb_window_t window, Color color);
   static void raise(xcb_window_t window);
+  // Just under a sibling in the stack.
+  static void stackBelow(xcb_window_t window, xcb_window_t sibling);
   static void map(xcb_window_t window);
+  // Sent with the next write: Qt's at the end of the event loop's pass, or
+  // the next request that waits for its answer.
+  static void mapQueued(xcb_window_t window);
   static void unmap(xcb_window_t window);
   // Where the server has the window, in its parent.
   static std::optional<QRect> geometry(xcb_window_t window);
