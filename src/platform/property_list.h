@@ -85,8 +85,9 @@ std::optional<PlistValue> parse(const std::string& bytes);
 // Whether every string and key in the value is text that an XML file can
 // hold; a file of any other would be unreadable.
 bool holdsXmlText(const PlistValue& value);
-// None when the value does not hold only such text, or the XML would be
-// larger than maxFileSize, which would make the file unreadable too.
+// None when the value does not hold only such text, holds a date beyond
+// 32-bit seconds, or the XML would be larger than maxFileSize, which would
+// make the file unreadable too.
 std::optional<std::string> toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.

@@ -202,5 +202,22 @@ TEST(PropertyLists, TextThatXmlCannotHoldIsNeitherReadNorWritten) {
   }
 }
 
+// A file holds dates in 32-bit seconds: any other is not written, as it is
+// not read, rather than cut to seconds that do not fit.
+TEST(PropertyLists, DatesBeyond32BitSecondsAreNotWritten) {
+  for (const double seconds :
+       {-1.7976931348623157e308, -2147483649.0, 2147483648.0, 1e300, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(seconds);
+    EXPECT_FALSE(plist::toXml(PlistValue(PlistDate{seconds})));
+    EXPECT_FALSE(plist::toXml(PlistValue(PlistDictionary{{"k", PlistArray{PlistDate{seconds}}}})));
+  }
+  for (const double seconds : {-2147483648.0, 0.0, 2147483647.0}) {
+    SCOPED_TRACE(seconds);
+    const PlistValue value(PlistArray{PlistDate{seconds}});
+    EXPECT_EQ(plist::parse(plist::toXml(value).value()), value);
+  }
+}
+
 }  // namespace
 }  // namespace sg::test
