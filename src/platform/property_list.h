@@ -95,8 +95,12 @@ inline constexpr std::size_t maxFileSize = std::size_t{16} * 1024 * 1024;
 // Deeper nesting than this is refused rather than walked.
 inline constexpr int maxDepth = 32;
 // More values than this are refused rather than built: a binary list may
-// name one object many times over, and each is built anew.
-inline constexpr std::size_t maxValues = std::size_t{1} << 20;
+// name one object many times over, and each is built anew. Far beyond any
+// settings file, and few enough that a start, which reads the file several
+// times and writes it back, stays quick: a list of a hundred bytes that
+// names its objects twice at each level held a million values, a second's
+// reading and a write back larger than maxFileSize.
+inline constexpr std::size_t maxValues = std::size_t{1} << 14;
 
 }  // namespace plist
 }  // namespace sg

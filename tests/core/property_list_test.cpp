@@ -80,7 +80,7 @@ TEST(PropertyLists, EveryHostileFileIsUnreadable) {
     EXPECT_FALSE(plist::parse(readText(entry.path().string())));
     ++files;
   }
-  EXPECT_GE(files, 19u);
+  EXPECT_GE(files, 20u);
 }
 
 TEST(PropertyLists, IntegersAboveTheSignedRangeStayUnsigned) {
@@ -157,6 +157,26 @@ TEST(PropertyLists, DeeplyNestedListsAreRefusedWithoutOverflowingTheStack) {
   xml = xmlList(xml);
   ASSERT_LE(xml.size(), plist::maxFileSize);
   EXPECT_FALSE(plist::parse(xml));
+}
+
+// A list of a hundred bytes that names one list twice at each of its
+// levels holds twice as many values with each level: one within the limit
+// of values is read, one past it refused, so that no start builds and
+// writes back a million of them.
+TEST(PropertyLists, ListsNamedOverAndOverAreHeldToTheLimitOfValues) {
+  const auto doubling = [](std::uint64_t levels) {
+    std::vector<std::string> objects;
+    for (std::uint64_t i = 0; i < levels; ++i) objects.push_back(arrayOf({i + 1, i + 1}));
+    objects.emplace_back("\x09");
+    return binaryList(objects);
+  };
+  // 2^(levels + 1) - 1 values.
+  std::uint64_t within = 0;
+  while ((std::uint64_t{2} << (within + 1)) - 1 <= plist::maxValues) ++within;
+  EXPECT_TRUE(plist::parse(doubling(within)));
+  EXPECT_FALSE(plist::parse(doubling(within + 1)));
+  // What the limit was: a million values from 127 bytes.
+  EXPECT_FALSE(plist::parse(doubling(19)));
 }
 
 // A closing tag that libplist skips, in a comment, a quoted attribute, a
