@@ -186,6 +186,21 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
   }
 }
 
+// Dates are kept in 32-bit seconds, as they are read: any other would not
+// come back, and its seconds would not fit.
+bool holdsFileDates(const PlistValue& value) {
+  if (value.isDate()) {
+    const double seconds = std::get<PlistDate>(value.storage()).seconds;
+    return seconds >= std::numeric_limits<std::int32_t>::min() &&
+           seconds < double(std::numeric_limits<std::int32_t>::max()) + 1;
+  }
+  if (const auto* items = value.array()) return std::all_of(items->begin(), items->end(), holdsFileDates);
+  if (const auto* entries = value.dictionary())
+    return std::all_of(entries->begin(), entries->end(),
+                       [](const auto& entry) { return holdsFileDates(entry.second); });
+  return true;
+}
+
 plist_t toNode(const PlistValue& value) {
   return std::visit(Overloaded{
                         [](bool v) { return plist_new_bool(v ? 1 : 0); },
@@ -323,7 +338,7 @@ bool holdsXmlText(const PlistValue& value) {
 }
 
 std::optional<std::string> toXml(const PlistValue& value) {
-  if (!holdsXmlText(value)) return std::nullopt;
+  if (!holdsXmlText(value) || !holdsFileDates(value)) return std::nullopt;
   plist_t root = toNode(value);
   char* xml = nullptr;
   uint32_t length = 0;

@@ -85,8 +85,9 @@ std::optional<PlistValue> parse(const std::string& bytes);
 // Whether every string and key in the value is text that an XML file can
 // hold; a file of any other would be unreadable.
 bool holdsXmlText(const PlistValue& value);
-// None when the value does not hold only such text, or the XML would be
-// larger than maxFileSize, which would make the file unreadable too.
+// None when the value does not hold only such text, holds a date beyond
+// 32-bit seconds, or the XML would be larger than maxFileSize, which would
+// make the file unreadable too.
 std::optional<std::string> toXml(const PlistValue& value);
 
 // Files larger than this are not settings files.
@@ -94,8 +95,12 @@ inline constexpr std::size_t maxFileSize = std::size_t{16} * 1024 * 1024;
 // Deeper nesting than this is refused rather than walked.
 inline constexpr int maxDepth = 32;
 // More values than this are refused rather than built: a binary list may
-// name one object many times over, and each is built anew.
-inline constexpr std::size_t maxValues = std::size_t{1} << 20;
+// name one object many times over, and each is built anew. Far beyond any
+// settings file, and few enough that a start, which reads the file several
+// times and writes it back, stays quick: a list of a hundred bytes that
+// names its objects twice at each level held a million values, a second's
+// reading and a write back larger than maxFileSize.
+inline constexpr std::size_t maxValues = std::size_t{1} << 14;
 
 }  // namespace plist
 }  // namespace sg

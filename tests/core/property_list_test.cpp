@@ -80,7 +80,7 @@ TEST(PropertyLists, EveryHostileFileIsUnreadable) {
     EXPECT_FALSE(plist::parse(readText(entry.path().string())));
     ++files;
   }
-  EXPECT_GE(files, 19u);
+  EXPECT_GE(files, 20u);
 }
 
 TEST(PropertyLists, IntegersAboveTheSignedRangeStayUnsigned) {
@@ -159,6 +159,26 @@ TEST(PropertyLists, DeeplyNestedListsAreRefusedWithoutOverflowingTheStack) {
   EXPECT_FALSE(plist::parse(xml));
 }
 
+// A list of a hundred bytes that names one list twice at each of its
+// levels holds twice as many values with each level: one within the limit
+// of values is read, one past it refused, so that no start builds and
+// writes back a million of them.
+TEST(PropertyLists, ListsNamedOverAndOverAreHeldToTheLimitOfValues) {
+  const auto doubling = [](std::uint64_t levels) {
+    std::vector<std::string> objects;
+    for (std::uint64_t i = 0; i < levels; ++i) objects.push_back(arrayOf({i + 1, i + 1}));
+    objects.emplace_back("\x09");
+    return binaryList(objects);
+  };
+  // 2^(levels + 1) - 1 values.
+  std::uint64_t within = 0;
+  while ((std::uint64_t{2} << (within + 1)) - 1 <= plist::maxValues) ++within;
+  EXPECT_TRUE(plist::parse(doubling(within)));
+  EXPECT_FALSE(plist::parse(doubling(within + 1)));
+  // What the limit was: a million values from 127 bytes.
+  EXPECT_FALSE(plist::parse(doubling(19)));
+}
+
 // A closing tag that libplist skips, in a comment, a quoted attribute, a
 // processing instruction, a document type or a CDATA section, must not
 // count as one: each level below nests one deeper than a count of tags
@@ -198,6 +218,23 @@ TEST(PropertyLists, TextThatXmlCannotHoldIsNeitherReadNorWritten) {
   for (const char* text : {"tab\tline\ncarriage\r", "é€😀", "\xef\xbf\xbd", ""}) {
     SCOPED_TRACE(testing::PrintToString(text));
     const PlistValue value(PlistDictionary{{text, text}});
+    EXPECT_EQ(plist::parse(plist::toXml(value).value()), value);
+  }
+}
+
+// A file holds dates in 32-bit seconds: any other is not written, as it is
+// not read, rather than cut to seconds that do not fit.
+TEST(PropertyLists, DatesBeyond32BitSecondsAreNotWritten) {
+  for (const double seconds :
+       {-1.7976931348623157e308, -2147483649.0, 2147483648.0, 1e300, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(seconds);
+    EXPECT_FALSE(plist::toXml(PlistValue(PlistDate{seconds})));
+    EXPECT_FALSE(plist::toXml(PlistValue(PlistDictionary{{"k", PlistArray{PlistDate{seconds}}}})));
+  }
+  for (const double seconds : {-2147483648.0, 0.0, 2147483647.0}) {
+    SCOPED_TRACE(seconds);
+    const PlistValue value(PlistArray{PlistDate{seconds}});
     EXPECT_EQ(plist::parse(plist::toXml(value).value()), value);
   }
 }

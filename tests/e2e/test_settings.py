@@ -51,6 +51,8 @@ class SettingsFile(unittest.TestCase):
             "nul-in-string.binary.plist", "nul-in-key.binary.plist",
             # Values that would be written back other than they are.
             "invalid-utf8.xml.plist", "integer-beyond-64-bits.xml.plist",
+            # More values than a settings file may hold, from a few bytes.
+            "values-beyond-the-limit.binary.plist",
         ]
         for name, content in [
             ("garbage", b"not a plist"),

@@ -76,6 +76,29 @@ Status status(const QVariant& value) {
   return Status::stopped;
 }
 
+PlayerState playerState(Status status, double rate) {
+  switch (status) {
+    case Status::playing:
+      if (rate > 1) return PlayerState::fastForwarding;
+      if (rate < 0) return PlayerState::rewinding;
+      return PlayerState::playing;
+    case Status::paused:
+      return PlayerState::paused;
+    case Status::stopped:
+      break;
+  }
+  return PlayerState::stopped;
+}
+
+Metadata metadata(const QVariant& value) {
+  const QVariantMap fields = dictionary(value).value_or(QVariantMap());
+  const auto field = [&](const char* key) { return fields.value(QLatin1String(key)); };
+  return {.trackId = text(field("mpris:trackid")).value_or(QString()),
+          .title = displayTitle(text(field("xesam:title")).value_or(QString())),
+          .duration = seconds(field("mpris:length")),
+          .artUrl = text(field("mpris:artUrl")).value_or(QString())};
+}
+
 std::string displayTitle(const QString& title) {
   QString result;
   qsizetype kept = 0;

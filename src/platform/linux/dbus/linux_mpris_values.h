@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/music_player.h"
+
 // The values an MPRIS player sends, read without trusting their D-Bus
 // types: a value of another type than the one expected counts as missing.
 namespace sg::mpris {
@@ -23,6 +25,19 @@ std::optional<double> number(const QVariant& value);
 QVariant variantContent(const QVariant& value);
 
 Status status(const QVariant& value);
+// What the lock screen shows of a player that has this status and plays at
+// this rate.
+PlayerState playerState(Status status, double rate);
+
+// What a player's Metadata (a{sv}) tells of its track; a field of another
+// type than expected, or the whole of another type, counts as missing.
+struct Metadata {
+  QString trackId;
+  std::string title;    // displayTitle's
+  double duration = 0;  // seconds
+  QString artUrl;
+};
+Metadata metadata(const QVariant& value);
 // A title fit for one line of the lock screen: control characters and line
 // breaks dropped, broken characters replaced, at most 256 characters.
 std::string displayTitle(const QString& title);

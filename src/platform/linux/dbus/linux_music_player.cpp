@@ -235,19 +235,16 @@ void LinuxMusicPlayer::apply(const QString& name, Player& player, const QVariant
     player.rate = rate;
   }
   if (has("Metadata")) {
-    const QVariantMap metadata = mpris::dictionary(value("Metadata")).value_or(QVariantMap());
-    const auto field = [&](const char* key) { return metadata.value(QLatin1String(key)); };
-    const QString trackId = mpris::text(field("mpris:trackid")).value_or(QString());
-    const std::string title = mpris::displayTitle(mpris::text(field("xesam:title")).value_or(QString()));
-    if (trackId != player.trackId || title != player.title) {
+    mpris::Metadata track = mpris::metadata(value("Metadata"));
+    if (track.trackId != player.trackId || track.title != player.title) {
       // Another track, which starts at its beginning until told otherwise.
       player.position = 0;
       moved = true;
     }
-    player.trackId = trackId;
-    player.title = title;
-    player.duration = mpris::seconds(field("mpris:length"));
-    player.artUrl = mpris::text(field("mpris:artUrl")).value_or(QString());
+    player.trackId = std::move(track.trackId);
+    player.title = std::move(track.title);
+    player.duration = track.duration;
+    player.artUrl = std::move(track.artUrl);
   }
   if (const auto microseconds = mpris::number(value("Position"))) {
     player.position = *microseconds / 1e6;
@@ -342,18 +339,7 @@ std::optional<Track> LinuxMusicPlayer::currentTrack() const {
 
 PlayerState LinuxMusicPlayer::playerState() const {
   const Player* player = chosen();
-  if (!player) return PlayerState::stopped;
-  switch (player->status) {
-    case mpris::Status::playing:
-      if (player->rate > 1) return PlayerState::fastForwarding;
-      if (player->rate < 0) return PlayerState::rewinding;
-      return PlayerState::playing;
-    case mpris::Status::paused:
-      return PlayerState::paused;
-    case mpris::Status::stopped:
-      break;
-  }
-  return PlayerState::stopped;
+  return player ? mpris::playerState(player->status, player->rate) : PlayerState::stopped;
 }
 
 double LinuxMusicPlayer::playerPosition() const {

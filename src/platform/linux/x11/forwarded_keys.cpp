@@ -70,18 +70,29 @@ const char* composeLocale() {
   return "C";
 }
 
+// The keymaps of the X server's core keyboard; none without XKB.
+ForwardedKeys::KeymapSource coreKeyboard() {
+  xcb_connection_t* connection = X11Display::connection();
+  if (!connection ||
+      !xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+    return {};
+  const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+  if (device < 0) return {};
+  return [connection, device](xkb_context* context) {
+    return xkb_x11_keymap_new_from_device(context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  };
+}
+
 }  // namespace
 
-ForwardedKeys::ForwardedKeys() {
+ForwardedKeys::ForwardedKeys() : ForwardedKeys(coreKeyboard()) {}
+
+ForwardedKeys::ForwardedKeys(KeymapSource source) : source_(std::move(source)) {
   context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (!context_) return;
   composeTable_ = xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
   if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
-  xcb_connection_t* connection = X11Display::connection();
-  if (connection &&
-      xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-    device_ = xkb_x11_get_core_keyboard_device_id(connection);
   loadKeymap();
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -97,12 +108,11 @@ ForwardedKeys::~ForwardedKeys() {
 
 void ForwardedKeys::loadKeymap() {
   stale_ = false;
-  xcb_connection_t* connection = X11Display::connection();
-  if (!context_ || !connection || device_ < 0) return;
-  xkb_keymap* keymap =
-      xkb_x11_keymap_new_from_device(context_, connection, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  if (!context_ || !source_) return;
+  xkb_keymap* keymap = source_(context_);
   if (!keymap) return;
-  xkb_state* state = xkb_x11_state_new_from_device(keymap, connection, device_);
+  // Its modifiers and group are set from each key's own state.
+  xkb_state* state = xkb_state_new(keymap);
   if (!state) {
     xkb_keymap_unref(keymap);
     return;
@@ -164,7 +174,7 @@ std::optional<Event> ForwardedKeys::translate(bool press, std::uint8_t keycode, 
 bool ForwardedKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType == "xcb_generic_event_t" &&
       X11Display::isKeymapChange(static_cast<xcb_generic_event_t*>(message)))
-    stale_ = true;
+    keymapChanged();
   return false;
 }
 
