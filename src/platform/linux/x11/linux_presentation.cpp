@@ -111,8 +111,10 @@ bool LinuxPresentation::holdInput(bool hold) {
     held = holdItself();
   }
   // Read at each lock, for the options can change at any time (setxkbmap),
-  // and only after the grabs, which must not wait for it.
-  warnIfBreakable();
+  // and only once the lock's windows are on their way: neither the grabs
+  // nor the maps wait for it.
+  QMetaObject::invokeMethod(
+      &context_, [this] { warnIfBreakable(); }, Qt::QueuedConnection);
   return held;
 }
 

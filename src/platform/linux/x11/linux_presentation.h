@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,8 @@ class LinuxPresentation : public Presentation {
   // The lock windows the guard was told of.
   std::vector<std::uint32_t> named_;
   QTimer coverageTimer_;
+  // Owns what is posted for later, which goes with the presentation.
+  QObject context_;
   QTimer lockDownTimer_;
   static LinuxPresentation* current_;
 };
