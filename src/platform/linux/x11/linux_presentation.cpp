@@ -92,6 +92,9 @@ bool LinuxPresentation::holdInput(bool hold) {
   if (guard_.connected()) {
     // A popup of ours would keep the guard from its grabs.
     closePopups();
+    // Answered while the guard takes the grabs: the lock windows ask it
+    // before they map.
+    windows_.askCompositing();
     X11Display::flush();
     guard_.send(guard::Kind::lock);
     // Its answer also lets the guard's grabs reach the server ahead of the

@@ -521,7 +521,7 @@ void LinuxWindow::updateTranslucency() {
   // See-through where a compositing manager shows it; elsewhere the window
   // shows the screen as it was under it (behind_).
   const bool wanted = style() == WindowStyle::borderless && backgroundColor().alpha < 1 &&
-                      !backgroundPattern() && X11Display::compositing();
+                      !backgroundPattern() && registry_.compositing();
   if (wanted == translucent_) return;
   translucent_ = wanted;
   remake();

@@ -120,9 +120,14 @@ void LinuxWindowRegistry::restacked() {
   for (const auto& observer : restackObservers_) observer();
 }
 
+void LinuxWindowRegistry::askCompositing() {
+  if (!compositing_ && compositingAsked_ == 0) compositingAsked_ = X11Display::askCompositing();
+}
+
 bool LinuxWindowRegistry::compositing() {
   if (!compositing_) {
-    compositing_ = X11Display::compositing();
+    compositing_ = compositingAsked_ != 0 ? X11Display::compositingAnswer(std::exchange(compositingAsked_, 0))
+                                          : X11Display::compositing();
     compositingTimer_.start();
   }
   return *compositing_;
