@@ -132,6 +132,11 @@ void LinuxPresentation::observeRefusal(std::function<void(InputRefusal)> observe
   observers_.push_back(std::move(observer));
 }
 
+void LinuxPresentation::windowsShown() {
+  // Qt would send the maps only once the event loop comes round.
+  X11Display::flush();
+}
+
 void LinuxPresentation::observeLockDown(std::function<void()> observer) {
   lockDownObservers_.push_back(std::move(observer));
 }

@@ -38,6 +38,7 @@ class LinuxPresentation : public Presentation {
   void observeRefusal(std::function<void(InputRefusal)> observer) override;
   bool keepCovered(std::function<void()> freed) override;
   void observeLockDown(std::function<void()> observer) override;
+  void windowsShown() override;
 
   // Whether the lock windows take the grabs themselves.
   static bool windowsGrab();

@@ -346,14 +346,13 @@ void LinuxWindow::show() {
   mapped_ = true;
   // The screen is covered by the server's fill of the background pixel;
   // Qt's flush of what was painted follows on its expose. The windows of a
-  // lock go to the server in one write, and the guard, which holds the
-  // input already, hears of them in one read.
-  if (style() == WindowStyle::borderless) {
+  // lock go to the server in one write as its windows are all up (or with
+  // Qt's next write), and the guard, which holds the input already, hears
+  // of them in one read.
+  if (style() == WindowStyle::borderless)
     X11Display::mapQueued(nativeId_);
-    registry_.flushSoon();
-  } else {
+  else
     widget_->show();
-  }
 }
 
 void LinuxWindow::hide() {

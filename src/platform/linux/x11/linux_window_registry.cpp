@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QRect>
 #include <algorithm>
 #include <utility>
@@ -18,20 +17,7 @@ namespace {
 // Ids of native windows that another client destroyed, kept for silencing
 // what Qt still asks of them; a few suffice.
 constexpr std::size_t kDestroyedKept = 16;
-const QEvent::Type kFlushEvent = QEvent::Type(QEvent::registerEventType());
 }  // namespace
-
-void PromptFlush::request() {
-  if (std::exchange(pending_, true)) return;
-  QCoreApplication::postEvent(this, new QEvent(kFlushEvent), Qt::HighEventPriority);
-}
-
-bool PromptFlush::event(QEvent* event) {
-  if (event->type() != kFlushEvent) return QObject::event(event);
-  pending_ = false;
-  X11Display::flush();
-  return true;
-}
 
 LinuxWindowRegistry::LinuxWindowRegistry() {
   restackTimer_.setSingleShot(true);

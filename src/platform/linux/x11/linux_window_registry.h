@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
-#include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -18,19 +17,6 @@
 namespace sg {
 
 class LinuxWindow;
-
-// Sends what is queued for the server once the work at hand is done,
-// ahead of whatever else was posted to the event loop meanwhile.
-class PromptFlush : public QObject {
- public:
-  void request();
-
- protected:
-  bool event(QEvent* event) override;
-
- private:
-  bool pending_ = false;
-};
 
 // Our windows, for stacking them above everyone else's, for finding the
 // one that holds the grabs and for undoing what other clients do to them.
@@ -51,10 +37,6 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // higher level, sent with the next write. A lock raises each window
   // once, not all at each.
   void stackShown(LinuxWindow* window);
-  // What a lock queued for the server (its windows' maps) goes in one
-  // write as soon as the lock's own work is done, not after the work it
-  // posted for later.
-  void flushSoon() { flush_.request(); }
   // Restacks on the next pass unless ours are already on top, in order.
   void scheduleStackCheck();
 
@@ -118,7 +100,6 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   QTimer compositingTimer_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;
-  PromptFlush flush_;
   QTimer restackTimer_;
   QTimer stackCheckTimer_;
   QTimer grabCheckTimer_;
