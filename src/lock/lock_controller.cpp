@@ -50,6 +50,7 @@ LockRefusal LockController::lock() {
   state_.unlocking = false;
   tellListeners(&LockCycleListener::lockBegan);
   openWindow();
+  platform_.presentation().windowsShown();
   return LockRefusal::none;
 }
 

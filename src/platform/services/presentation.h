@@ -35,6 +35,10 @@ class Presentation {
   // later pass of the run loop than the hold, and never after the hold is
   // let go.
   virtual void observeLockDown(std::function<void()> observer) = 0;
+  // Every window that covers a screen was shown: what the platform queued
+  // for them goes to the display server now, ahead of the lock's later
+  // work.
+  virtual void windowsShown() {}
 };
 
 }  // namespace sg

@@ -92,6 +92,9 @@ bool LinuxPresentation::holdInput(bool hold) {
   if (guard_.connected()) {
     // A popup of ours would keep the guard from its grabs.
     closePopups();
+    // Answered while the guard takes the grabs: the lock windows ask it
+    // before they map.
+    windows_.askCompositing();
     X11Display::flush();
     guard_.send(guard::Kind::lock);
     // Its answer also lets the guard's grabs reach the server ahead of the
@@ -111,8 +114,10 @@ bool LinuxPresentation::holdInput(bool hold) {
     held = holdItself();
   }
   // Read at each lock, for the options can change at any time (setxkbmap),
-  // and only after the grabs, which must not wait for it.
-  warnIfBreakable();
+  // and only once the lock's windows are on their way: neither the grabs
+  // nor the maps wait for it.
+  QMetaObject::invokeMethod(
+      &context_, [this] { warnIfBreakable(); }, Qt::QueuedConnection);
   return held;
 }
 
@@ -125,6 +130,11 @@ bool LinuxPresentation::holdItself() {
 
 void LinuxPresentation::observeRefusal(std::function<void(InputRefusal)> observer) {
   observers_.push_back(std::move(observer));
+}
+
+void LinuxPresentation::windowsShown() {
+  // Qt would send the maps only once the event loop comes round.
+  X11Display::flush();
 }
 
 void LinuxPresentation::observeLockDown(std::function<void()> observer) {

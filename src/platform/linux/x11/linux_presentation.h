@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ class LinuxPresentation : public Presentation {
   void observeRefusal(std::function<void(InputRefusal)> observer) override;
   bool keepCovered(std::function<void()> freed) override;
   void observeLockDown(std::function<void()> observer) override;
+  void windowsShown() override;
 
   // Whether the lock windows take the grabs themselves.
   static bool windowsGrab();
@@ -81,6 +83,8 @@ class LinuxPresentation : public Presentation {
   // The lock windows the guard was told of.
   std::vector<std::uint32_t> named_;
   QTimer coverageTimer_;
+  // Owns what is posted for later, which goes with the presentation.
+  QObject context_;
   QTimer lockDownTimer_;
   static LinuxPresentation* current_;
 };

@@ -35,6 +35,8 @@ constexpr int kGrabRetryMs = 10;
 // can take them over and drop them without telling us.
 constexpr int kGrabCheckMs = 250;
 constexpr int kFrameMs = 16;
+// Well after an unlock has let go of the keyboard and cleared the screen.
+constexpr int kDropDelayMs = 250;
 
 // Opacities as the server keeps them, in steps of 2^-32.
 constexpr double kOpacityTolerance = 1e-6;
@@ -141,6 +143,11 @@ LinuxWindow::LinuxWindow(Rect frame, WindowStyle style, LinuxScreens& screens, L
     widget_->update();
   });
   frameTimer_.setInterval(kFrameMs);
+  dropTimer_.setSingleShot(true);
+  dropTimer_.setInterval(kDropDelayMs);
+  QObject::connect(&dropTimer_, &QTimer::timeout, [this] {
+    if (!mapped_) dropBuffer();
+  });
 
   originAnimation_.setEasingCurve(QEasingCurve::Linear);
   QObject::connect(&originAnimation_, &QVariantAnimation::valueChanged, [this](const QVariant& value) {
@@ -178,6 +185,7 @@ LinuxWindow::~LinuxWindow() {
   originAnimation_.stop();
   fadeAnimation_.stop();
   frameTimer_.stop();
+  dropTimer_.stop();
   releaseGrabs();
   registry_.remove(this);
 }
@@ -338,8 +346,9 @@ void LinuxWindow::show() {
   mapped_ = true;
   // The screen is covered by the server's fill of the background pixel;
   // Qt's flush of what was painted follows on its expose. The windows of a
-  // lock go to the server in one write, and the guard, which holds the
-  // input already, hears of them in one read.
+  // lock go to the server in one write as its windows are all up (or with
+  // Qt's next write), and the guard, which holds the input already, hears
+  // of them in one read.
   if (style() == WindowStyle::borderless)
     X11Display::mapQueued(nativeId_);
   else
@@ -363,11 +372,10 @@ void LinuxWindow::hide() {
   if (!wasMapped) return;
   X11Display::unmap(nativeId_);
   holdPaints();
-  // Let go of once every window that goes is down: giving back a monitor's
-  // worth of pages takes a while, which would keep the next windows up.
-  QTimer::singleShot(0, widget_.get(), [this] {
-    if (!mapped_) dropBuffer();
-  });
+  // Let go of once the unlock's work is done: giving back a monitor's worth
+  // of pages takes milliseconds of a core, which the server, the guard and
+  // whoever the keyboard goes back to need first.
+  dropTimer_.start();
 }
 
 void LinuxWindow::holdPaints() {
@@ -512,7 +520,7 @@ void LinuxWindow::updateTranslucency() {
   // See-through where a compositing manager shows it; elsewhere the window
   // shows the screen as it was under it (behind_).
   const bool wanted = style() == WindowStyle::borderless && backgroundColor().alpha < 1 &&
-                      !backgroundPattern() && X11Display::compositing();
+                      !backgroundPattern() && registry_.compositing();
   if (wanted == translucent_) return;
   translucent_ = wanted;
   remake();

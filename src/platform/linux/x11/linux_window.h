@@ -146,6 +146,7 @@ class LinuxWindow : public Window {
   ScenePainter painter_;
   QTimer grabTimer_;
   QTimer frameTimer_;
+  QTimer dropTimer_;
   QVariantAnimation originAnimation_;
   QVariantAnimation fadeAnimation_;
   std::optional<OriginAnimation> playedOrigin_;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QRect>
 #include <algorithm>
+#include <utility>
 
 #include "platform/linux/x11/linux_window.h"
 #include "platform/linux/x11/x11_display.h"
@@ -105,9 +106,14 @@ void LinuxWindowRegistry::restacked() {
   for (const auto& observer : restackObservers_) observer();
 }
 
+void LinuxWindowRegistry::askCompositing() {
+  if (!compositing_ && compositingAsked_ == 0) compositingAsked_ = X11Display::askCompositing();
+}
+
 bool LinuxWindowRegistry::compositing() {
   if (!compositing_) {
-    compositing_ = X11Display::compositing();
+    compositing_ = compositingAsked_ != 0 ? X11Display::compositingAnswer(std::exchange(compositingAsked_, 0))
+                                          : X11Display::compositing();
     compositingTimer_.start();
   }
   return *compositing_;

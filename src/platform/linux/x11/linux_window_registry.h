@@ -61,6 +61,8 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // Whether a compositing manager shows opacities and alpha channels,
   // asked of the server at most once a pass of the event loop.
   bool compositing();
+  // Asks ahead, while other work waits, so that compositing() need not.
+  void askCompositing();
 
   // The native windows of a level, shown or not.
   std::vector<uint32_t> nativeWindows(WindowLevel level) const;
@@ -94,6 +96,7 @@ class LinuxWindowRegistry : public QAbstractNativeEventFilter {
   // The window whose map the events now read tell of.
   uint32_t mapping_ = 0;
   std::optional<bool> compositing_;
+  unsigned compositingAsked_ = 0;
   QTimer compositingTimer_;
   LinuxWindow* grabber_ = nullptr;
   uint32_t root_ = 0;

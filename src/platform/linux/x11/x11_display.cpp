@@ -72,13 +72,21 @@ void X11Display::deleteRootProperty(xcb_atom_t name) {
   xcb_flush(c);
 }
 
-bool X11Display::compositing() {
+bool X11Display::compositing() { return compositingAnswer(askCompositing()); }
+
+unsigned X11Display::askCompositing() {
   xcb_connection_t* c = connection();
   static xcb_atom_t selection = XCB_NONE;
   if (selection == XCB_NONE) selection = atom("_NET_WM_CM_S0");
-  if (!c || selection == XCB_NONE) return false;
+  if (!c || selection == XCB_NONE) return 0;
+  return xcb_get_selection_owner(c, selection).sequence;
+}
+
+bool X11Display::compositingAnswer(unsigned question) {
+  xcb_connection_t* c = connection();
+  if (!c || question == 0) return false;
   Freed<xcb_get_selection_owner_reply_t> reply{
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)};
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner_cookie_t{question}, nullptr)};
   return reply.reply && reply.reply->owner != XCB_NONE;
 }
 

@@ -61,6 +61,10 @@ class X11Display {
   // A compositing manager runs on the screen, which shows windows with an
   // alpha channel through.
   static bool compositing();
+  // The same question asked now and its answer read later, by when the
+  // server has sent it: 0 when it could not be asked.
+  static unsigned askCompositing();
+  static bool compositingAnswer(unsigned question);
 
   // _NET_WM_WINDOW_OPACITY, which compositors honour: nothing while unset.
   static std::optional<double> opacity(xcb_window_t window);

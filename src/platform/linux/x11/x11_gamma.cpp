@@ -4,6 +4,8 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -99,6 +101,17 @@ std::vector<X11Gamma::Ramps> decode(const std::uint16_t* words, std::size_t coun
 }  // namespace
 
 X11Gamma::X11Gamma() : name_(X11Display::atom(kKeptName)) {
+  // A monitor that comes, goes or takes another mode has a CRTC of its own.
+  const auto forget = [this] { offered_.reset(); };
+  const auto watch = [this, forget](QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, &context_, forget);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &context_, [forget, watch](QScreen* screen) {
+    forget();
+    watch(screen);
+  });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &context_, forget);
   xcb_connection_t* c = X11Display::connection();
   if (!hasRandr(c) || name_ == XCB_NONE) return;
   // What a stillgate that died while the monitors were dimmed left.
@@ -114,7 +127,10 @@ X11Gamma::X11Gamma() : name_(X11Display::atom(kKeptName)) {
   xcb_flush(c);
 }
 
-bool X11Gamma::offered() const { return !activeCrtcs(X11Display::connection()).empty(); }
+bool X11Gamma::offered() const {
+  if (!offered_) offered_ = !activeCrtcs(X11Display::connection()).empty();
+  return *offered_;
+}
 
 void X11Gamma::setLevel(float level) {
   xcb_connection_t* c = X11Display::connection();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sg {
@@ -16,7 +18,9 @@ class X11Gamma {
  public:
   X11Gamma();
 
-  // At least one CRTC that drives a monitor has a gamma ramp.
+  // At least one CRTC that drives a monitor has a gamma ramp. Asked of the
+  // server again only once the screens changed: each lock asks, before its
+  // windows are up.
   bool offered() const;
   // 1 while the monitors have their own ramps.
   float level() const { return level_; }
@@ -36,6 +40,8 @@ class X11Gamma {
   std::uint32_t name_;  // of the property on the root that holds the kept ramps
   std::vector<Ramps> kept_;
   float level_ = 1;
+  mutable std::optional<bool> offered_;
+  QObject context_;
 };
 
 }  // namespace sg
