@@ -172,7 +172,13 @@ class Requests(unittest.TestCase):
             for kind in ("opacity-set", "opacity-get", "opacity-delete"):
                 self.assertEqual(locked[kind], 0, (kind, locked))
 
-            unlock(session)
+            # Counted from the last key on: the keys before it show nothing,
+            # and a clock that turns its minute while they are typed is no
+            # part of the unlock.
+            session.xdotool("type", "--delay", KEY_DELAY_MS, PASSWORD[:-1])
+            probe.report()
+            session.xdotool("type", PASSWORD[-1])
+            wait_for(session.unlocked, "the screen to be free and the grabs let go")
             freed = probe.report()[ours]
             self.assertLessEqual(freed["UnmapWindow"], MONITORS, freed)
             for kind in ("MIT-SHM.3", "PutImage"):
