@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string_view>
 
 #include "guard/protocol.h"
@@ -56,6 +58,25 @@ int startPeer(const std::vector<std::string>& command, const std::vector<std::st
   posix_spawn_file_actions_destroy(&actions);
   if (moved >= 0) close(moved);
   return failed;
+}
+
+std::string restartLocked(const std::vector<std::string>& restart, int& socket) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0)
+    return "cannot make a socket for stillgate";
+  std::vector<std::string> command = restart;
+  command.emplace_back(lockedArgument);
+  std::vector<std::string> environment = environmentWithoutSocket();
+  environment.push_back(std::string(socketVariable) + "=" + std::to_string(socketFd));
+  pid_t pid = -1;
+  const int failed = startPeer(command, environment, pair[1], pid);
+  close(pair[1]);
+  if (failed) {
+    close(pair[0]);
+    return std::string("cannot start stillgate: ") + std::strerror(failed);
+  }
+  socket = pair[0];
+  return {};
 }
 
 }  // namespace sg::guard

@@ -19,4 +19,9 @@ std::vector<std::string> environmentWithoutSocket();
 int startPeer(const std::vector<std::string>& command, const std::vector<std::string>& environment,
               int socket, pid_t& pid);
 
+// Starts stillgate again after it died while locked: `restart` with the
+// locked argument, its end of a new socket pair as the guard's. Sets
+// `socket` to our end and answers an empty text, or says what failed.
+std::string restartLocked(const std::vector<std::string>& restart, int& socket);
+
 }  // namespace sg::guard

@@ -115,24 +115,10 @@ void Restarter::scheduleRestart() {
 void Restarter::restart() {
   restartAt_.reset();
   restarts_.started(Clock::now());
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
-    say("cannot make a socket for stillgate");
+  if (const std::string failed = restartLocked(restart_, socket_); !failed.empty()) {
+    say(failed);
     return scheduleRestart();
   }
-  std::vector<std::string> command = restart_;
-  command.emplace_back(lockedArgument);
-  std::vector<std::string> environment = environmentWithoutSocket();
-  environment.push_back(std::string(socketVariable) + "=" + std::to_string(socketFd));
-  pid_t pid = -1;
-  const int failed = startPeer(command, environment, pair[1], pid);
-  close(pair[1]);
-  if (failed) {
-    close(pair[0]);
-    say(std::string("cannot start stillgate: ") + std::strerror(failed));
-    return scheduleRestart();
-  }
-  socket_ = pair[0];
   send(hello());
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/linux/qt/linux_events.h"
 #include "platform/linux/wayland/wayland_client.h"
+#include "platform/linux/xkb_symbols.h"
 
 namespace sg {
 
@@ -31,51 +32,6 @@ constexpr std::uint32_t kControlMask = 1 << 2;
 constexpr std::uint32_t kMod1Mask = 1 << 3;
 constexpr std::uint32_t kMod4Mask = 1 << 6;
 
-std::optional<int> mediaKey(xkb_keysym_t keysym) {
-  switch (keysym) {
-    case XKB_KEY_XF86AudioPlay:
-    case XKB_KEY_XF86AudioPause:
-      return 16;
-    case XKB_KEY_XF86AudioNext:
-      return 19;
-    case XKB_KEY_XF86AudioPrev:
-      return 20;
-    default:
-      return std::nullopt;
-  }
-}
-
-// As on X11: only these change the modifiers without being keys of the
-// sequence.
-bool isModifier(xkb_keysym_t keysym) {
-  switch (keysym) {
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-    case XKB_KEY_Control_L:
-    case XKB_KEY_Control_R:
-    case XKB_KEY_Alt_L:
-    case XKB_KEY_Alt_R:
-    case XKB_KEY_Meta_L:
-    case XKB_KEY_Meta_R:
-    case XKB_KEY_Super_L:
-    case XKB_KEY_Super_R:
-    case XKB_KEY_ISO_Level3_Shift:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::u16string utf16(const char* utf8) { return QString::fromUtf8(utf8).toStdU16String(); }
-
-const char* composeLocale() {
-  const char* locale = std::setlocale(LC_CTYPE, nullptr);
-  if (locale && std::string_view(locale) != "C") return locale;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return value;
-  return "C";
-}
-
 WaylandKeys& keysOf(void* data) { return *static_cast<WaylandKeys*>(data); }
 
 }  // namespace
@@ -88,7 +44,7 @@ WaylandKeys::WaylandKeys(WaylandClient& client, std::function<void(const Event&)
     // the virtual key codes name.
     reference_ = xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     composeTable_ =
-        xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+        xkb_compose_table_new_from_locale(context_, xkb::composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
   }
   QObject::connect(&repeat_, &QTimer::timeout, [this] {
@@ -238,12 +194,12 @@ bool WaylandKeys::tell(std::uint32_t evdevCode, bool press, bool repeat) {
   if (state_) {
     const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, code);
     key.capsLock = keysym == XKB_KEY_Caps_Lock;
-    key.modifier = !key.capsLock && isModifier(keysym);
-    key.media = mediaKey(keysym);
+    key.modifier = !key.capsLock && xkb::isModifier(keysym);
+    key.media = xkb::mediaKey(keysym);
     key.xKeycode = placeOf(code, keysym);
     std::array<char, 64> text{};
     xkb_state_key_get_utf8(state_, code, text.data(), text.size());
-    key.text = utf16(text.data());
+    key.text = xkb::utf16(text.data());
     if (press && !repeat && compose_ && !key.modifier && !key.capsLock &&
         xkb_compose_state_feed(compose_, keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
       switch (xkb_compose_state_get_status(compose_)) {
@@ -251,7 +207,7 @@ bool WaylandKeys::tell(std::uint32_t evdevCode, bool press, bool repeat) {
           return false;
         case XKB_COMPOSE_COMPOSED:
           xkb_compose_state_get_utf8(compose_, text.data(), text.size());
-          key.text = utf16(text.data());
+          key.text = xkb::utf16(text.data());
           xkb_compose_state_reset(compose_);
           break;
         case XKB_COMPOSE_CANCELLED:

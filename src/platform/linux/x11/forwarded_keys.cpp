@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/xkb_symbols.h"
 
 namespace sg {
 
@@ -22,53 +23,6 @@ namespace {
 constexpr std::uint16_t kRealModifiers = 0xFF;
 constexpr int kGroupShift = 13;
 constexpr std::uint16_t kGroupMask = 0x3;
-
-// The codes of media keys in system-defined events.
-std::optional<int> mediaKey(xkb_keysym_t keysym) {
-  switch (keysym) {
-    case XKB_KEY_XF86AudioPlay:
-    case XKB_KEY_XF86AudioPause:
-      return 16;
-    case XKB_KEY_XF86AudioNext:
-      return 19;
-    case XKB_KEY_XF86AudioPrev:
-      return 20;
-    default:
-      return std::nullopt;
-  }
-}
-
-// The keys that change the modifiers and type nothing; every other key,
-// Num Lock and the group switches too, is a key of the sequence.
-bool isModifier(xkb_keysym_t keysym) {
-  switch (keysym) {
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-    case XKB_KEY_Control_L:
-    case XKB_KEY_Control_R:
-    case XKB_KEY_Alt_L:
-    case XKB_KEY_Alt_R:
-    case XKB_KEY_Meta_L:
-    case XKB_KEY_Meta_R:
-    case XKB_KEY_Super_L:
-    case XKB_KEY_Super_R:
-    case XKB_KEY_ISO_Level3_Shift:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::u16string utf16(const char* utf8) { return QString::fromUtf8(utf8).toStdU16String(); }
-
-const char* composeLocale() {
-  // What the C library was set to; the environment's names otherwise.
-  const char* locale = std::setlocale(LC_CTYPE, nullptr);
-  if (locale && std::string_view(locale) != "C") return locale;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return value;
-  return "C";
-}
 
 // The keymaps of the X server's core keyboard; none without XKB.
 ForwardedKeys::KeymapSource coreKeyboard() {
@@ -91,7 +45,8 @@ ForwardedKeys::ForwardedKeys() : ForwardedKeys(coreKeyboard()) {}
 ForwardedKeys::ForwardedKeys(KeymapSource source) : source_(std::move(source)) {
   context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (!context_) return;
-  composeTable_ = xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+  composeTable_ =
+      xkb_compose_table_new_from_locale(context_, xkb::composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
   if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
   loadKeymap();
   QCoreApplication::instance()->installNativeEventFilter(this);
@@ -144,12 +99,12 @@ std::optional<Event> ForwardedKeys::translate(bool press, std::uint8_t keycode, 
   xkb_state_update_mask(state_, state & kRealModifiers, 0, 0, 0, 0, (state >> kGroupShift) & kGroupMask);
   const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, keycode);
   key.capsLock = keysym == XKB_KEY_Caps_Lock;
-  key.modifier = !key.capsLock && isModifier(keysym);
-  key.media = mediaKey(keysym);
+  key.modifier = !key.capsLock && xkb::isModifier(keysym);
+  key.media = xkb::mediaKey(keysym);
 
   std::array<char, 64> text{};
   xkb_state_key_get_utf8(state_, keycode, text.data(), text.size());
-  key.text = utf16(text.data());
+  key.text = xkb::utf16(text.data());
   if (press && compose_ && !key.modifier && !key.capsLock &&
       xkb_compose_state_feed(compose_, keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
     switch (xkb_compose_state_get_status(compose_)) {
@@ -158,7 +113,7 @@ std::optional<Event> ForwardedKeys::translate(bool press, std::uint8_t keycode, 
       case XKB_COMPOSE_COMPOSED:
         // The character belongs to the key that ends the sequence.
         xkb_compose_state_get_utf8(compose_, text.data(), text.size());
-        key.text = utf16(text.data());
+        key.text = xkb::utf16(text.data());
         xkb_compose_state_reset(compose_);
         break;
       case XKB_COMPOSE_CANCELLED:
